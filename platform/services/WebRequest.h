@@ -1,0 +1,64 @@
+#pragma once
+// HTTP GET requests on libcurl's multi interface. The client is polled once a frame from the main
+// thread, so completions (and their callbacks) always arrive on the main thread.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+
+const char* WebResultName(WebResult result);  // "InProgress", "Success", "ConnectionError", ...
+
+class WebRequest {
+public:
+    const std::string& Url() const { return url_; }
+    bool IsDone() const { return result_ != WebResult::InProgress; }
+    WebResult Result() const { return result_; }
+    long ResponseCode() const { return responseCode_; }
+    // Empty on success; curl's message or "HTTP/1.1 404 Not Found" style text otherwise.
+    const std::string& Error() const { return error_; }
+    // The response body; kept for successes and HTTP error statuses.
+    const std::string& Text() const { return text_; }
+
+    // Called once on the main thread when the request ends (at once if it already has).
+    // A callback that throws is logged and does not stop the others.
+    void OnComplete(std::function<void(const WebRequest&)> callback);
+
+private:
+    friend class WebClient;
+    std::string url_;
+    WebResult result_ = WebResult::InProgress;
+    long responseCode_ = 0;
+    std::string error_;
+    std::string text_;
+    std::vector<std::function<void(const WebRequest&)>> callbacks_;
+    void Finish(WebResult result, long code, std::string error, std::string text);
+};
+
+class WebClient {
+public:
+    WebClient();
+    // Pending transfers are dropped without calling their callbacks.
+    ~WebClient();
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    // Starts a GET over http or https; timeoutSeconds <= 0 means no time-out. Certificates are verified.
+    std::shared_ptr<WebRequest> Get(const std::string& url, int timeoutSeconds);
+    // Advances transfers and completes the finished ones without waiting; call once a frame on the main thread.
+    void Poll();
+    // With the network off, new requests end on the next Poll with a connection error (a phone in flight mode).
+    void SetNetworkEnabled(bool enabled) { networkEnabled_ = enabled; }
+    bool NetworkEnabled() const { return networkEnabled_; }
+    std::size_t PendingCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool networkEnabled_ = true;
+};
+
+}  // namespace engine
