@@ -1,0 +1,276 @@
+#include "platform/services/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <exception>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr long kMaxRedirects = 5;
+constexpr const char* kUserAgent = "Penstroke";
+constexpr const char* kNetworkOffError = "network is unreachable";
+
+void EnsureCurlInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+            Log::Error("WebClient: curl initialisation failed: {0}", curl_easy_strerror(code));
+        }
+    });
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// "HTTP/1.1 404 Not Found" when the server gave a reason phrase, "HTTP 404" otherwise (HTTP/2 has none).
+std::string ProtocolErrorText(std::string_view statusLine, long code) {
+    const std::string codeText = std::to_string(code);
+    const auto codeStart = statusLine.find(' ');
+    if (statusLine.starts_with("HTTP/") && codeStart != std::string_view::npos) {
+        const std::string_view rest = statusLine.substr(codeStart + 1);
+        const bool sameCode = rest.starts_with(codeText) && rest.substr(codeText.size()).starts_with(' ');
+        if (sameCode && !Trim(rest.substr(codeText.size())).empty()) return std::string(statusLine);
+    }
+    return "HTTP " + codeText;
+}
+
+// Failures after the response started arriving are about its content, the rest about reaching the server.
+WebResult ResultForTransferFailure(CURLcode code) {
+    switch (code) {
+        case CURLE_WRITE_ERROR:
+        case CURLE_BAD_CONTENT_ENCODING: return WebResult::DataProcessingError;
+        default: return WebResult::ConnectionError;
+    }
+}
+
+void InvokeGuarded(const std::function<void(const WebRequest&)>& callback, const WebRequest& request) {
+    try {
+        callback(request);
+    } catch (const std::exception& e) {
+        Log::Error("WebRequest: completion callback for {0} failed: {1}", request.Url(), e.what());
+    } catch (...) {
+        Log::Error("WebRequest: completion callback for {0} failed: unknown exception", request.Url());
+    }
+}
+
+struct Transfer {
+    Transfer(std::shared_ptr<WebRequest> req, CURL* handle) : request(std::move(req)), easy(handle) {}
+    ~Transfer() { curl_easy_cleanup(easy); }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    std::shared_ptr<WebRequest> request;
+    CURL* easy;
+    std::string body;
+    std::string statusLine;  // of the last response, so redirects leave the final one
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+// curl callbacks must not throw; returning a short count makes curl end the transfer with a write error.
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+    try {
+        static_cast<Transfer*>(user)->body.append(data, size * count);
+        return size * count;
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    try {
+        const std::string_view line(data, size * count);
+        if (line.starts_with("HTTP/")) static_cast<Transfer*>(user)->statusLine = Trim(line);
+        return size * count;
+    } catch (...) {
+        return 0;
+    }
+}
+
+struct Completion {
+    std::shared_ptr<WebRequest> request;
+    WebResult result;
+    long code;
+    std::string error;
+    std::string text;
+};
+
+Completion CompletionOf(Transfer& transfer, CURLcode code) {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (code != CURLE_OK) {
+        std::string error(Trim(transfer.errorBuffer));
+        if (error.empty()) error = curl_easy_strerror(code);
+        return {transfer.request, ResultForTransferFailure(code), status, std::move(error), {}};
+    }
+    if (status >= 400) {
+        return {transfer.request, WebResult::ProtocolError, status, ProtocolErrorText(transfer.statusLine, status),
+                std::move(transfer.body)};
+    }
+    return {transfer.request, WebResult::Success, status, {}, std::move(transfer.body)};
+}
+
+// Returns the first option that could not be set, so no request runs with a missing safety option.
+CURLcode Configure(Transfer& transfer, const std::string& url, int timeoutSeconds) {
+    CURL* easy = transfer.easy;
+    CURLcode code = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+    };
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_HTTPGET, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075500
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    set(CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    set(CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, kMaxRedirects);
+    set(CURLOPT_USERAGENT, kUserAgent);
+    set(CURLOPT_ACCEPT_ENCODING, "");  // every decoding curl supports
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_NOSIGNAL, 1L);  // time-outs must not use signals in a threaded program
+    if (timeoutSeconds > 0) {
+        set(CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+        set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds));
+    }
+    set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    set(CURLOPT_WRITEFUNCTION, &WriteBody);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+    set(CURLOPT_HEADERFUNCTION, &ReadHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
+    return code;
+}
+
+}  // namespace
+
+const char* WebResultName(WebResult result) {
+    switch (result) {
+        case WebResult::InProgress: return "InProgress";
+        case WebResult::Success: return "Success";
+        case WebResult::ConnectionError: return "ConnectionError";
+        case WebResult::ProtocolError: return "ProtocolError";
+        case WebResult::DataProcessingError: return "DataProcessingError";
+    }
+    return "InProgress";
+}
+
+void WebRequest::OnComplete(std::function<void(const WebRequest&)> callback) {
+    if (!callback) return;
+    if (IsDone()) {
+        InvokeGuarded(callback, *this);
+    } else {
+        callbacks_.push_back(std::move(callback));
+    }
+}
+
+void WebRequest::Finish(WebResult result, long code, std::string error, std::string text) {
+    result_ = result;
+    responseCode_ = code;
+    error_ = std::move(error);
+    text_ = std::move(text);
+    // Taken out first: callbacks run once, and whatever they captured is released afterwards.
+    const auto callbacks = std::exchange(callbacks_, {});
+    for (const auto& callback : callbacks) InvokeGuarded(callback, *this);
+}
+
+struct WebClient::Impl {
+    // A request that ends without a transfer (network off, set-up failure); finished on the next Poll.
+    struct EarlyEnd {
+        std::shared_ptr<WebRequest> request;
+        std::string error;
+    };
+
+    CURLM* multi = nullptr;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
+    std::vector<EarlyEnd> earlyEnds;
+
+    Impl() : multi(curl_multi_init()) {}
+
+    ~Impl() {
+        for (auto& [easy, transfer] : transfers) {
+            if (multi) curl_multi_remove_handle(multi, easy);
+            transfer->request->callbacks_.clear();
+        }
+        transfers.clear();
+        for (auto& early : earlyEnds) early.request->callbacks_.clear();
+        if (multi) curl_multi_cleanup(multi);
+    }
+
+    // Returns an error text when the transfer could not be started.
+    std::string Start(const std::shared_ptr<WebRequest>& request, int timeoutSeconds) {
+        if (!multi) return "could not create the transfer set";
+        CURL* easy = curl_easy_init();
+        if (!easy) return "could not create a transfer";
+        auto transfer = std::make_unique<Transfer>(request, easy);
+        if (const CURLcode code = Configure(*transfer, request->url_, timeoutSeconds); code != CURLE_OK) {
+            return std::string("could not set up the request: ") + curl_easy_strerror(code);
+        }
+        if (const CURLMcode code = curl_multi_add_handle(multi, easy); code != CURLM_OK) {
+            return std::string("could not start the request: ") + curl_multi_strerror(code);
+        }
+        transfers.emplace(easy, std::move(transfer));
+        return {};
+    }
+
+    std::vector<Completion> TakeFinished() {
+        std::vector<Completion> finished;
+        for (auto& early : std::exchange(earlyEnds, {})) {
+            finished.push_back({std::move(early.request), WebResult::ConnectionError, 0, std::move(early.error), {}});
+        }
+        if (!multi) return finished;
+        int running = 0;
+        if (const CURLMcode code = curl_multi_perform(multi, &running); code != CURLM_OK) {
+            Log::Warning("WebClient: transfer step failed: {0}", curl_multi_strerror(code));
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            const auto found = transfers.find(message->easy_handle);
+            if (found == transfers.end()) continue;
+            finished.push_back(CompletionOf(*found->second, message->data.result));
+            curl_multi_remove_handle(multi, found->first);
+            transfers.erase(found);
+        }
+        return finished;
+    }
+};
+
+WebClient::WebClient() {
+    EnsureCurlInitialised();
+    impl_ = std::make_unique<Impl>();
+}
+
+WebClient::~WebClient() = default;
+
+std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, int timeoutSeconds) {
+    auto request = std::make_shared<WebRequest>();
+    request->url_ = url;
+    std::string error = networkEnabled_ ? impl_->Start(request, timeoutSeconds) : kNetworkOffError;
+    if (!error.empty()) impl_->earlyEnds.push_back({request, std::move(error)});
+    return request;
+}
+
+void WebClient::Poll() {
+    // Completions are collected before any callback runs, so a callback may start or poll requests.
+    for (auto& done : impl_->TakeFinished()) {
+        done.request->Finish(done.result, done.code, std::move(done.error), std::move(done.text));
+    }
+}
+
+std::size_t WebClient::PendingCount() const { return impl_->transfers.size() + impl_->earlyEnds.size(); }
+
+}  // namespace engine

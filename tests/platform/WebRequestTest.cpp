@@ -1,0 +1,233 @@
+#include "platform/services/WebRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/engine/Log.h"
+#include "support/LoopbackHttpServer.h"
+
+using engine::WebClient;
+using engine::WebRequest;
+using engine::WebResult;
+using testsupport::HttpRoute;
+using testsupport::LoopbackHttpServer;
+
+namespace {
+
+// Correctness bound only: a request that has not ended by then is a failure, not a slow pass.
+bool PollUntil(WebClient& client, const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool PollUntilDone(WebClient& client, const WebRequest& request) {
+    return PollUntil(client, [&] { return request.IsDone(); });
+}
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    LoopbackHttpServer server;
+    WebClient client;
+};
+
+TEST_F(WebRequestTest, SuccessKeepsBodyAndIdentifiesTheGame) {
+    server.SetRoute("/feed.json", {.status = 200, .body = R"({"usd":{"rate":1.08}})"});
+    const auto request = client.Get(server.Url("/feed.json?v=1"), 5);
+    ASSERT_TRUE(PollUntilDone(client, *request));
+
+    EXPECT_EQ(request->Result(), WebResult::Success);
+    EXPECT_EQ(request->ResponseCode(), 200);
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_EQ(request->Text(), R"({"usd":{"rate":1.08}})");
+    EXPECT_EQ(client.PendingCount(), 0u);
+    const auto received = server.Requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "GET");
+    EXPECT_EQ(received[0].path, "/feed.json");
+    EXPECT_EQ(received[0].query, "v=1");
+    EXPECT_EQ(received[0].Header("user-agent"), "Penstroke");
+}
+
+TEST_F(WebRequestTest, RedirectIsFollowedToTheFinalResponse) {
+    server.SetRoute("/old", {.status = 302, .headers = {{"Location", "/new"}}});
+    server.SetRoute("/new", {.status = 200, .body = "moved here"});
+    const auto request = client.Get(server.Url("/old"), 5);
+    ASSERT_TRUE(PollUntilDone(client, *request));
+
+    EXPECT_EQ(request->Result(), WebResult::Success);
+    EXPECT_EQ(request->ResponseCode(), 200);
+    EXPECT_EQ(request->Text(), "moved here");
+}
+
+TEST_F(WebRequestTest, HttpErrorStatusIsProtocolErrorWithBodyAndStatusLine) {
+    struct Case {
+        HttpRoute route;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{.status = 404, .body = "no such page"}, "HTTP/1.1 404 Not Found"},
+        {{.status = 503, .body = "busy"}, "HTTP/1.1 503 Service Unavailable"},
+        {{.status = 404, .body = "bare", .reason = ""}, "HTTP 404"},  // no reason phrase, as HTTP/2 sends
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        server.SetRoute("/page", c.route);
+        const auto request = client.Get(server.Url("/page"), 5);
+        ASSERT_TRUE(PollUntilDone(client, *request));
+
+        EXPECT_EQ(request->Result(), WebResult::ProtocolError);
+        EXPECT_EQ(request->ResponseCode(), c.route.status);
+        EXPECT_EQ(request->Error(), c.error);
+        EXPECT_EQ(request->Text(), c.route.body);
+    }
+}
+
+TEST_F(WebRequestTest, UnreachableServerIsConnectionError) {
+    server.SetRoute("/slow", {.status = 200, .body = "too late", .delayMs = 3000});
+    struct Case {
+        std::string url;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort()) + "/", ""},
+        {server.Url("/slow"), "timed out"},  // the server answers after the 1 s time-out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto request = client.Get(c.url, 1);
+        ASSERT_TRUE(PollUntilDone(client, *request));
+
+        EXPECT_EQ(request->Result(), WebResult::ConnectionError);
+        EXPECT_FALSE(request->Error().empty());
+        EXPECT_NE(request->Error().find(c.errorPart), std::string::npos) << request->Error();
+        EXPECT_EQ(request->Text(), "");
+    }
+}
+
+TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
+    server.SetRoute("/to-file", {.status = 302, .headers = {{"Location", "file:///etc/passwd"}}});
+    for (const std::string& url : {std::string("file:///etc/passwd"), server.Url("/to-file")}) {
+        SCOPED_TRACE(url);
+        const auto request = client.Get(url, 5);
+        ASSERT_TRUE(PollUntilDone(client, *request));
+
+        EXPECT_EQ(request->Result(), WebResult::ConnectionError);
+        EXPECT_NE(request->Error().find("file"), std::string::npos) << request->Error();
+        EXPECT_EQ(request->Text(), "");
+    }
+}
+
+TEST_F(WebRequestTest, UndecodableBodyIsDataProcessingError) {
+    server.SetRoute("/packed", {.status = 200, .body = "this is not gzip", .headers = {{"Content-Encoding", "gzip"}}});
+    const auto request = client.Get(server.Url("/packed"), 5);
+    ASSERT_TRUE(PollUntilDone(client, *request));
+
+    EXPECT_EQ(request->Result(), WebResult::DataProcessingError);
+    EXPECT_FALSE(request->Error().empty());
+}
+
+TEST_F(WebRequestTest, NetworkOffEndsNewRequestsOnTheNextPollWithoutSending) {
+    server.SetRoute("/probe", {.status = 200, .body = "ok"});
+    client.SetNetworkEnabled(false);
+    const auto offline = client.Get(server.Url("/probe"), 5);
+    EXPECT_FALSE(offline->IsDone());
+    client.Poll();
+
+    EXPECT_EQ(offline->Result(), WebResult::ConnectionError);
+    EXPECT_EQ(offline->Error(), "network is unreachable");
+    EXPECT_TRUE(server.Requests().empty());
+
+    client.SetNetworkEnabled(true);
+    const auto online = client.Get(server.Url("/probe"), 5);
+    ASSERT_TRUE(PollUntilDone(client, *online));
+    EXPECT_EQ(online->Result(), WebResult::Success);
+}
+
+TEST_F(WebRequestTest, CallbackRunsOnceOnThePollingThread) {
+    server.SetRoute("/once", {.status = 200, .body = "x"});
+    int calls = 0;
+    std::thread::id callbackThread;
+    std::thread::id pollingThread;
+    int lateCalls = 0;
+    // A thread of its own, so "the polling thread" cannot be confused with the test's main thread.
+    std::thread poller([&] {
+        pollingThread = std::this_thread::get_id();
+        WebClient own;
+        const auto request = own.Get(server.Url("/once"), 5);
+        request->OnComplete([&](const WebRequest& done) {
+            ++calls;
+            callbackThread = std::this_thread::get_id();
+            EXPECT_EQ(done.Text(), "x");
+        });
+        ASSERT_TRUE(PollUntilDone(own, *request));
+        for (int i = 0; i < 5; ++i) own.Poll();
+        request->OnComplete([&](const WebRequest&) { ++lateCalls; });  // already ended: called at once
+    });
+    poller.join();
+
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(callbackThread, pollingThread);
+    EXPECT_EQ(lateCalls, 1);
+}
+
+TEST_F(WebRequestTest, ThrowingCallbackIsLoggedAndOthersStillRun) {
+    server.SetRoute("/a", {.status = 200, .body = "a"});
+    engine::Log::ClearCapture();
+    const auto first = client.Get(server.Url("/a"), 5);
+    const auto second = client.Get(server.Url("/a"), 5);
+    int laterCalls = 0;
+    first->OnComplete([](const WebRequest&) { throw std::runtime_error("boom"); });
+    first->OnComplete([&](const WebRequest&) { ++laterCalls; });
+    second->OnComplete([](const WebRequest&) { throw 42; });
+    second->OnComplete([&](const WebRequest&) { ++laterCalls; });
+    ASSERT_TRUE(PollUntil(client, [&] { return first->IsDone() && second->IsDone(); }));
+
+    EXPECT_EQ(laterCalls, 2);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "boom"));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "unknown exception"));
+}
+
+TEST_F(WebRequestTest, CallbackMayStartTheNextRequest) {
+    server.SetRoute("/retry", {.status = 500});
+    server.SetRoute("/ok", {.status = 200, .body = "fine"});
+    std::shared_ptr<WebRequest> retry;
+    const auto first = client.Get(server.Url("/retry"), 5);
+    first->OnComplete([&](const WebRequest&) { retry = client.Get(server.Url("/ok"), 5); });
+    ASSERT_TRUE(PollUntil(client, [&] { return retry && retry->IsDone(); }));
+
+    EXPECT_EQ(first->Result(), WebResult::ProtocolError);
+    EXPECT_EQ(retry->Text(), "fine");
+}
+
+TEST_F(WebRequestTest, DestroyedClientDropsPendingRequestsWithoutCallbacks) {
+    server.SetRoute("/slow", {.status = 200, .delayMs = 2000});
+    auto captured = std::make_shared<int>(0);
+    bool called = false;
+    std::shared_ptr<WebRequest> pending;
+    std::shared_ptr<WebRequest> offline;
+    {
+        WebClient shortLived;
+        pending = shortLived.Get(server.Url("/slow"), 5);
+        pending->OnComplete([&called, captured](const WebRequest&) { called = true; });
+        ASSERT_TRUE(PollUntil(shortLived, [&] { return !server.Requests().empty(); }));
+        shortLived.SetNetworkEnabled(false);
+        offline = shortLived.Get(server.Url("/slow"), 5);
+        offline->OnComplete([&called, captured](const WebRequest&) { called = true; });
+    }
+
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(pending->IsDone());
+    EXPECT_FALSE(offline->IsDone());
+    EXPECT_EQ(captured.use_count(), 1);  // the dropped callbacks no longer hold what they captured
+}
+
+}  // namespace
