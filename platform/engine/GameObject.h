@@ -30,6 +30,9 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
     bool IsDestroyed() const { return destroyed_; }
+    // Carried objects (with their children) survive scene switches.
+    void SetCarriedOver(bool carried) { carriedOver_ = carried; }
+    bool carriedOver() const { return carriedOver_; }
 
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
@@ -102,6 +105,7 @@ private:
     std::string name_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool carriedOver_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;  // owned by the scene; order is sibling order

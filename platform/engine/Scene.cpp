@@ -13,7 +13,7 @@ Scene* g_current = nullptr;
 Scene::Scene() { g_current = this; }
 
 Scene::~Scene() {
-    DestroyAllExcept({});
+    DestroyForSceneChange(true);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -257,15 +257,15 @@ void Scene::RemoveDestroyed() {
     if (walking_ == 0) std::erase(components_, nullptr);
 }
 
-void Scene::DestroyAllExcept(const std::vector<GameObject*>& kept) {
-    auto isKept = [&](GameObject* o) {
-        for (GameObject* p = o; p; p = p->parent_) {
-            if (std::find(kept.begin(), kept.end(), p) != kept.end()) return true;
+void Scene::DestroyForSceneChange(bool all) {
+    auto carried = [](const GameObject* o) {
+        for (; o; o = o->parent_) {
+            if (o->carriedOver_) return true;
         }
         return false;
     };
     for (GameObject* root : RootObjects()) {
-        if (!isKept(root)) MarkForDestroy(root);
+        if (all || !carried(root)) MarkForDestroy(root);
     }
     RemoveDestroyed();
 }

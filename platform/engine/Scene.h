@@ -50,8 +50,8 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
 
-    // Removes every object at once (used by a scene change), except those kept.
-    void DestroyAllExcept(const std::vector<GameObject*>& kept);
+    // Removes at once every object that is not carried over (a scene change); with `all`, every object.
+    void DestroyForSceneChange(bool all = false);
 
     std::size_t RunningRoutineCount() const;
     std::size_t PendingInvokeCount() const { return invokes_.size(); }

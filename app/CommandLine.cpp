@@ -1,0 +1,65 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+bool ParseNumber(const std::string& text, float& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseNumber(const std::string& text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: penstroke [--headless] [--data DIR] [--settings FILE] [--script FILE] [--dt SECONDS]\n"
+           "                 [--autoplay N] [--dump FILE] [--screenshot FILE.png]\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--headless") {
+            cl.headless = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = flag.rfind("--", 0) == 0 ? "missing value for " + flag : "unexpected argument " + flag;
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (flag == "--data") {
+            cl.dataFolder = value;
+        } else if (flag == "--settings") {
+            cl.settingsFile = value;
+        } else if (flag == "--script") {
+            cl.scriptFile = value;
+        } else if (flag == "--dump") {
+            cl.dumpFile = value;
+        } else if (flag == "--screenshot") {
+            cl.screenshotFile = value;
+        } else if (flag == "--dt") {
+            if (!ParseNumber(value, cl.dt) || !(cl.dt > 0.0f) || cl.dt > 1.0f) {
+                error = "--dt needs a number of seconds above 0 and at most 1";
+                return std::nullopt;
+            }
+        } else if (flag == "--autoplay") {
+            int levels = 0;
+            if (!ParseNumber(value, levels) || levels < 0) {
+                error = "--autoplay needs a number of levels";
+                return std::nullopt;
+            }
+            cl.autoplayLevels = levels;
+        } else {
+            error = "unknown flag " + flag;
+            return std::nullopt;
+        }
+    }
+    return cl;
+}

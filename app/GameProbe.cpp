@@ -1,0 +1,6 @@
+#include "app/GameProbe.h"
+
+GameProbe& GameProbe::Instance() {
+    static GameProbe probe;
+    return probe;
+}

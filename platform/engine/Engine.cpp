@@ -1,0 +1,71 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine(EngineOptions options)
+    : dataPath_(options.dataFolder),
+      data_(options.dataFolder),
+      prefs_(std::make_unique<SettingsStore>(options.dataFolder / "settings.sqlite")),
+      eventLog_(std::make_unique<EventLog>(options.dataFolder / "settings.sqlite")),
+      settings_(std::move(options.settings)) {
+    Time::Reset();
+    EventLog::Install(eventLog_.get());
+    g_engine = this;
+}
+
+Engine::~Engine() {
+    scene_.DestroyForSceneChange(true);
+    EventLog::Install(nullptr);
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Get() { return *g_engine; }
+
+bool Engine::Running() { return g_engine != nullptr; }
+
+void Engine::Frame(float unscaledDelta, const std::function<void()>& draw) {
+    if (paused_) return;
+    Time::BeginFrame(unscaledDelta);
+    mainThread_.Drain();
+    web_.Poll();
+    scene_.Update();
+    if (draw) draw();
+    scene_.EndOfFrame();
+    scenes_.Advance(scene_);
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    scene_.SendApplicationPause(paused);
+}
+
+void Engine::SetFocused(bool focused) {
+    if (focused_ == focused) return;
+    focused_ = focused;
+    scene_.SendApplicationFocus(focused);
+}
+
+SettingsStore& Prefs() { return Engine::Get().prefs(); }
+
+void MergeSettings(nlohmann::json& base, const nlohmann::json& overrides) {
+    if (!base.is_object() || !overrides.is_object()) {
+        base = overrides;
+        return;
+    }
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        if (base.contains(it.key())) {
+            MergeSettings(base[it.key()], it.value());
+        } else {
+            base[it.key()] = it.value();
+        }
+    }
+}
+
+}  // namespace engine

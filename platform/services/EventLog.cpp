@@ -1,0 +1,91 @@
+#include "platform/services/EventLog.h"
+
+#include <sqlite3.h>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+struct EventLog::Impl {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    ~Impl() {
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+    }
+};
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS event_log (seq INTEGER PRIMARY KEY AUTOINCREMENT, at TEXT DEFAULT "
+    "(strftime('%Y-%m-%dT%H:%M:%fZ','now')), service TEXT, kind TEXT, name TEXT, params TEXT)";
+
+EventLog*& Installed() {
+    static EventLog* installed = nullptr;
+    return installed;
+}
+
+}  // namespace
+
+EventLog::EventLog(std::filesystem::path databaseFile) : impl_(std::make_unique<Impl>()) {
+    if (databaseFile.empty()) return;
+    if (sqlite3_open(databaseFile.string().c_str(), &impl_->db) != SQLITE_OK ||
+        sqlite3_busy_timeout(impl_->db, 2000) != SQLITE_OK ||
+        sqlite3_exec(impl_->db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(impl_->db, "INSERT INTO event_log (service, kind, name, params) VALUES (?, ?, ?, ?)", -1,
+                           &impl_->insert, nullptr) != SQLITE_OK) {
+        Log::Error("Event log unavailable in {0}: {1}; events are kept in memory only", databaseFile.string(),
+                   impl_->db ? sqlite3_errmsg(impl_->db) : "cannot open");
+        impl_ = std::make_unique<Impl>();
+    }
+}
+
+EventLog::~EventLog() {
+    if (Installed() == this) Installed() = nullptr;
+}
+
+void EventLog::Append(DeliveredEvent event) {
+    if (impl_->insert) {
+        const std::string params = event.params.dump();
+        sqlite3_bind_text(impl_->insert, 1, event.service.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(impl_->insert, 2, event.kind.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(impl_->insert, 3, event.name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(impl_->insert, 4, params.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(impl_->insert) != SQLITE_DONE) {
+            Log::Warning("Event log write failed: {0}", sqlite3_errmsg(impl_->db));
+        }
+        sqlite3_reset(impl_->insert);
+    }
+    events_.push_back(std::move(event));
+}
+
+std::vector<DeliveredEvent> EventLog::StoredEvents() const {
+    std::vector<DeliveredEvent> stored;
+    if (!impl_->db) return stored;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(impl_->db, "SELECT service, kind, name, params FROM event_log ORDER BY seq", -1, &select,
+                           nullptr) != SQLITE_OK) {
+        return stored;
+    }
+    auto column = [select](int i) {
+        const unsigned char* text = sqlite3_column_text(select, i);
+        return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+    };
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        auto params = nlohmann::json::parse(column(3), nullptr, false);
+        stored.push_back({column(0), column(1), column(2), params.is_discarded() ? nlohmann::json::object() : params});
+    }
+    sqlite3_finalize(select);
+    return stored;
+}
+
+EventLog& EventLog::Current() {
+    static EventLog memoryOnly;
+    EventLog* installed = Installed();
+    return installed ? *installed : memoryOnly;
+}
+
+void EventLog::Install(EventLog* log) { Installed() = log; }
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// What left the game: every event a local service stand-in delivered, with its parameters, appended
+// to the "event_log" table of the settings database and kept in memory for this run.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+struct DeliveredEvent {
+    std::string service;  // e.g. "analytics", "gameplay-analytics", "ads", "store"
+    std::string kind;     // e.g. "event", "custom_key", "impression", "purchase"
+    std::string name;
+    nlohmann::json params = nlohmann::json::object();
+};
+
+class EventLog {
+public:
+    // Without a database file the log is kept in memory only.
+    explicit EventLog(std::filesystem::path databaseFile = {});
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    void Append(DeliveredEvent event);
+    // This run's events, in delivery order.
+    const std::vector<DeliveredEvent>& Events() const { return events_; }
+    // Every stored event, earlier runs included (empty without a database).
+    std::vector<DeliveredEvent> StoredEvents() const;
+
+    // The log of the running engine (an in-memory one when none runs).
+    static EventLog& Current();
+    static void Install(EventLog* log);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<DeliveredEvent> events_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "platform/services/System.h"
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+HeadlessSystemServices& DefaultServices() {
+    static HeadlessSystemServices services("Penstroke", RuntimePlatform::Android);
+    return services;
+}
+
+SystemServices*& Installed() {
+    static SystemServices* installed = nullptr;
+    return installed;
+}
+
+}  // namespace
+
+const char* RuntimePlatformName(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+    }
+    return "Android";
+}
+
+SystemServices& SystemServices::Current() {
+    SystemServices* installed = Installed();
+    return installed ? *installed : DefaultServices();
+}
+
+void SystemServices::Install(SystemServices* services) { Installed() = services; }
+
+void HeadlessSystemServices::OpenURL(const std::string& url) {
+    Log::Info("Open URL: {0}", url);
+    opened_.push_back(url);
+}
+
+}  // namespace engine

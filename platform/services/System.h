@@ -1,0 +1,41 @@
+#pragma once
+// System services the game reaches: opening an address (browser, store page, mail program), the
+// product name and the running platform.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer };
+
+const char* RuntimePlatformName(RuntimePlatform platform);
+
+class SystemServices {
+public:
+    virtual ~SystemServices() = default;
+    virtual void OpenURL(const std::string& url) = 0;
+    virtual std::string ProductName() const = 0;
+    virtual RuntimePlatform Platform() const = 0;
+
+    // The installed services (headless by default).
+    static SystemServices& Current();
+    static void Install(SystemServices* services);  // null: back to the headless one
+};
+
+// Records opened addresses instead of opening them, for the headless backend and tests.
+class HeadlessSystemServices : public SystemServices {
+public:
+    HeadlessSystemServices(std::string productName, RuntimePlatform platform)
+        : productName_(std::move(productName)), platform_(platform) {}
+    void OpenURL(const std::string& url) override;
+    std::string ProductName() const override { return productName_; }
+    RuntimePlatform Platform() const override { return platform_; }
+    const std::vector<std::string>& OpenedUrls() const { return opened_; }
+
+private:
+    std::string productName_;
+    RuntimePlatform platform_;
+    std::vector<std::string> opened_;
+};
+
+}  // namespace engine

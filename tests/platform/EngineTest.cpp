@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class Counter : public engine::Component {
+public:
+    int updates = 0;
+    int pauses = 0;
+    int focusLosses = 0;
+    void Update() override { ++updates; }
+    void OnApplicationPause(bool paused) override { pauses += paused ? 1 : 0; }
+    void OnApplicationFocus(bool focused) override { focusLosses += focused ? 0 : 1; }
+};
+
+}  // namespace
+
+TEST(Engine, CarriedObjectsSurviveASceneSwitchAndOthersGo) {
+    testsupport::TempFolder dir;
+    engine::Engine engine({dir.path()});
+    engine::GameObject* kept = nullptr;
+    engine.scenes().Register(0, "Loader", [&](engine::Scene& scene) {
+        kept = scene.CreateObject("Sound");
+        engine::SceneManager::CarryOver(kept);
+        scene.CreateObject("LoaderOnly");
+    });
+    engine.scenes().Register(1, "Game", [](engine::Scene& scene) { scene.CreateObject("GameManager"); });
+
+    engine.scenes().LoadScene(0);
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Loader");
+
+    auto operation = engine.scenes().LoadSceneAsync(1);
+    ASSERT_TRUE(operation);
+    operation->allowSceneActivation = false;
+    for (int i = 0; i < 10; ++i) engine.Frame(1 / 60.f);
+    EXPECT_FALSE(operation->isDone());
+    EXPECT_FLOAT_EQ(operation->progress(), 0.9f);
+    operation->allowSceneActivation = true;
+    engine.Frame(1 / 60.f);
+    EXPECT_TRUE(operation->isDone());
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Game");
+    EXPECT_EQ(engine.scene().Find("Sound"), kept);
+    EXPECT_EQ(engine.scene().Find("LoaderOnly", true), nullptr);
+    EXPECT_NE(engine.scene().Find("GameManager"), nullptr);
+
+    EXPECT_EQ(engine.scenes().LoadSceneAsync(7), nullptr);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "build index 7"));
+}
+
+TEST(Engine, PostedCallbacksRunOnTheMainThreadGuarded) {
+    testsupport::TempFolder dir;
+    engine::Engine engine({dir.path()});
+    int ran = 0;
+    std::thread worker([&] {
+        engine.mainThread().Post([] { throw std::runtime_error("boom"); });
+        engine.mainThread().Post([&] { ++ran; });
+    });
+    worker.join();
+    EXPECT_EQ(ran, 0);
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "boom"));
+}
+
+TEST(Engine, PauseStopsUpdatesAndLifecycleReachesComponents) {
+    testsupport::TempFolder dir;
+    engine::Engine engine({dir.path()});
+    auto* counter = engine.scene().CreateObject("c")->AddComponent<Counter>();
+    engine.Frame(0.1f);
+    engine.SetPaused(true);
+    engine.Frame(0.1f);
+    engine.SetPaused(false);
+    engine.SetFocused(false);
+    engine.Frame(0.1f);
+    EXPECT_EQ(counter->updates, 2);
+    EXPECT_EQ(counter->pauses, 1);
+    EXPECT_EQ(counter->focusLosses, 1);
+}
+
+TEST(Engine, SettingsMergeDeepAndTypedReadsFallBack) {
+    nlohmann::json base = {{"ads", {{"fill", 1.0}, {"latency", 0.5}}}, {"name", "x"}};
+    engine::MergeSettings(base, {{"ads", {{"fill", 0.0}}}, {"extra", true}});
+    EXPECT_EQ(base["ads"]["fill"], 0.0);
+    EXPECT_EQ(base["ads"]["latency"], 0.5);
+    EXPECT_EQ(base["extra"], true);
+
+    testsupport::TempFolder dir;
+    engine::Engine engine({dir.path(), base});
+    EXPECT_EQ(engine::Setting<double>("/ads/latency", 9.0), 0.5);
+    EXPECT_EQ(engine::Setting<double>("/ads/missing", 9.0), 9.0);
+    EXPECT_EQ(engine::Setting<int>("/name", 3), 3);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "/name"));
+}
