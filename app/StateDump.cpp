@@ -42,13 +42,13 @@ json LogJson() {
 
 }  // namespace
 
-json MakeStateDump(engine::Engine& engine, int64_t frame) {
+nlohmann::ordered_json MakeStateDump(engine::Engine& engine, int64_t frame) {
     const GameProbe& probe = GameProbe::Instance();
     json screens = json::array();
     if (probe.activeScreens) {
         for (const auto& s : probe.activeScreens()) screens.push_back(s);
     }
-    return {
+    return nlohmann::ordered_json{
         {"frame", frame},
         {"scene", engine.scenes().ActiveSceneName()},
         {"level", probe.currentLevel ? probe.currentLevel() : ""},
@@ -62,6 +62,6 @@ json MakeStateDump(engine::Engine& engine, int64_t frame) {
 
 bool WriteStateDump(const std::filesystem::path& file, engine::Engine& engine, int64_t frame) {
     // Invalid UTF-8 in a stored string must not stop the dump: replace it.
-    const std::string text = MakeStateDump(engine, frame).dump(2, ' ', false, json::error_handler_t::replace);
+    const std::string text = MakeStateDump(engine, frame).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     return engine::WriteFileAtomically(file, text + "\n");
 }

@@ -7,5 +7,6 @@
 
 #include "platform/engine/Engine.h"
 
-nlohmann::json MakeStateDump(engine::Engine& engine, int64_t frame);
+// Members in the documented order.
+nlohmann::ordered_json MakeStateDump(engine::Engine& engine, int64_t frame);
 bool WriteStateDump(const std::filesystem::path& file, engine::Engine& engine, int64_t frame);

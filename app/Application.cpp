@@ -1,0 +1,108 @@
+#include "app/Application.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/Autoplay.h"
+#include "app/ScenarioRunner.h"
+#include "app/StateDump.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/engine/DataFolder.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+
+using engine::Log;
+
+namespace application {
+namespace {
+
+WindowRunner& InstalledWindowRunner() {
+    static WindowRunner runner;
+    return runner;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int RunHeadless(engine::Engine& engine, const CommandLine& cl) {
+    engine::HeadlessBackend backend(engine, cl.dt);
+    if (engine.scenes().Has(0)) {
+        engine.scenes().LoadScene(0);
+    } else {
+        Log::Warning("This build has no scenes; the world is empty");
+    }
+    backend.Step();
+    int status = 0;
+    if (!cl.scriptFile.empty()) {
+        auto text = ReadFile(cl.scriptFile);
+        ScenarioRunner runner(engine, backend);
+        if (!text) {
+            Log::Error("Cannot read the scenario {0}", cl.scriptFile.string());
+            status = 2;
+        } else if (!runner.Load(*text)) {
+            status = 2;
+        } else if (!runner.Run()) {
+            status = 1;
+        }
+    }
+    if (cl.autoplayLevels && status == 0) {
+        ScenarioRunner runner(engine, backend);
+        status = Autoplay(runner, backend, *cl.autoplayLevels) ? 0 : 1;
+    }
+    if (!cl.dumpFile.empty() && !WriteStateDump(cl.dumpFile, engine, backend.frames())) status = status ? status : 1;
+    return status;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> LoadSettings(const std::filesystem::path& overrideFile) {
+    nlohmann::json settings = nlohmann::json::object();
+    if (auto shipped = engine::Resources::LoadText("Settings", ".json")) {
+        if (auto parsed = engine::ParseJson(*shipped, "resources/Settings.json"); parsed && parsed->is_object()) {
+            settings = std::move(*parsed);
+        }
+    }
+    if (overrideFile.empty()) return settings;
+    auto text = ReadFile(overrideFile);
+    if (!text) {
+        Log::Error("Cannot read the settings file {0}", overrideFile.string());
+        return std::nullopt;
+    }
+    auto overrides = engine::ParseJson(*text, "settings file " + overrideFile.string());
+    if (!overrides || !overrides->is_object()) {
+        if (overrides) Log::Error("The settings file {0} is not a JSON object", overrideFile.string());
+        return std::nullopt;
+    }
+    engine::MergeSettings(settings, *overrides);
+    return settings;
+}
+
+void SetWindowRunner(WindowRunner runner) { InstalledWindowRunner() = std::move(runner); }
+
+int Main(int argc, char** argv) {
+    std::string error;
+    auto cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!cl) {
+        std::fprintf(stderr, "penstroke: %s\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    auto settings = LoadSettings(cl->settingsFile);
+    if (!settings) return 2;
+    const std::filesystem::path data = cl->dataFolder.empty() ? engine::DefaultDataFolder() : cl->dataFolder;
+    engine::Engine engine({data, std::move(*settings)});
+    RegisterScenes(engine.scenes());
+    if (cl->headless) return RunHeadless(engine, *cl);
+    if (!InstalledWindowRunner()) {
+        Log::Error("This build has no window backend; run with --headless");
+        return 2;
+    }
+    return InstalledWindowRunner()(engine, *cl);
+}
+
+}  // namespace application

@@ -1,0 +1,6 @@
+#pragma once
+// Solves levels one after another through the real input path, with a progress line for each and
+// a summary at the end (levels solved, frames, seconds of game time).
+#include "app/ScenarioRunner.h"
+
+bool Autoplay(ScenarioRunner& runner, engine::HeadlessBackend& backend, int levels);

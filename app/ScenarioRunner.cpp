@@ -1,0 +1,176 @@
+#include "app/ScenarioRunner.h"
+
+#include <cmath>
+
+#include "app/GameProbe.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/RectTransform.h"
+
+using engine::Log;
+using engine::Vector2;
+using nlohmann::json;
+
+namespace {
+
+bool ReadPoint(const json& value, Vector2& out) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
+    out = {value[0].get<float>(), value[1].get<float>()};
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+}  // namespace
+
+bool ScenarioRunner::Load(std::string_view text) {
+    auto document = engine::ParseJson(text, "scenario");
+    if (!document) return false;
+    if (!document->is_object() || !document->contains("actions") || !(*document)["actions"].is_array()) {
+        Log::Error("Scenario: expected an object with an \"actions\" array");
+        return false;
+    }
+    actions_ = std::move((*document)["actions"]);
+    return true;
+}
+
+bool ScenarioRunner::Run() {
+    bool allGood = true;
+    for (current_ = 0; current_ < actions_.size(); ++current_) {
+        allGood = Play(current_, actions_[current_]) && allGood;
+    }
+    return allGood;
+}
+
+bool ScenarioRunner::Play(std::size_t index, const json& action) {
+    if (!action.is_object() || action.size() != 1) {
+        Log::Error("Scenario action {0}: expected an object with one member", index + 1);
+        backend_.Step();
+        return false;
+    }
+    const std::string verb = action.begin().key();
+    if (Dispatch(verb, action.begin().value())) return true;
+    Log::Error("Scenario action {0} ({1}) failed", index + 1, verb);
+    return false;
+}
+
+bool ScenarioRunner::Dispatch(const std::string& verb, const json& value) {
+    auto fail = [this](const std::string& why) {
+        Log::Error("Scenario: {0}", why);
+        backend_.Step();  // every action takes a frame, even one that failed
+        return false;
+    };
+    Vector2 point;
+    if (verb == "frames" || verb == "wait") {
+        if (!value.is_number() || value.get<double>() < 0) return fail(verb + " needs a number of at least 0");
+        const double amount = value.get<double>();
+        const double frames = verb == "frames" ? std::floor(amount) : std::ceil(amount / backend_.step() - 1e-6);
+        backend_.Steps(std::max(1, static_cast<int>(std::min(frames, 1e7))));
+        return true;
+    }
+    if (verb == "press") return ReadPoint(value, point) ? Press(point) : fail("press needs [x, y]");
+    if (verb == "move") return ReadPoint(value, point) ? Move(point) : fail("move needs [x, y]");
+    if (verb == "release") return Release();
+    if (verb == "stroke") {
+        std::vector<Vector2> path;
+        if (!value.is_array() || value.empty()) return fail("stroke needs [[x, y], ...]");
+        for (const json& p : value) {
+            if (!ReadPoint(p, point)) return fail("stroke needs [[x, y], ...]");
+            path.push_back(point);
+        }
+        return Stroke(path);
+    }
+    if (verb == "solve") return Solve();
+    if (verb == "tap") return value.is_string() ? Tap(value.get<std::string>()) : fail("tap needs an object name");
+    if (verb == "focus" || verb == "pause" || verb == "network") {
+        if (!value.is_boolean()) return fail(verb + " needs true or false");
+        const bool on = value.get<bool>();
+        if (verb == "focus") engine_.SetFocused(on);
+        if (verb == "pause") engine_.SetPaused(on);
+        if (verb == "network") engine_.web().SetNetworkEnabled(on);
+        backend_.Step();
+        return true;
+    }
+    if (verb == "clock") {
+        if (!value.is_number()) return fail("clock needs a number of seconds");
+        backend_.AdvanceClock(value.get<double>());
+        backend_.Step();
+        return true;
+    }
+    return fail("unknown action \"" + verb + "\"");
+}
+
+bool ScenarioRunner::ToScreen(Vector2 world, Vector2& screen) const {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        Log::Error("Scenario: no camera in the scene to place the pointer");
+        return false;
+    }
+    const engine::Vector3 s = camera->WorldToScreenPoint(world);
+    screen = {s.x, s.y};
+    return true;
+}
+
+bool ScenarioRunner::Press(Vector2 world) {
+    Vector2 screen;
+    if (!ToScreen(world, screen)) {
+        backend_.Step();
+        return false;
+    }
+    backend_.SetPointer(true, screen);
+    backend_.Step();
+    return true;
+}
+
+bool ScenarioRunner::Move(Vector2 world) {
+    Vector2 screen;
+    if (!ToScreen(world, screen)) {
+        backend_.Step();
+        return false;
+    }
+    backend_.SetPointer(true, screen);
+    backend_.Step();
+    return true;
+}
+
+bool ScenarioRunner::Release() {
+    backend_.SetPointer(false, backend_.pointerPosition());
+    backend_.Step();
+    return true;
+}
+
+bool ScenarioRunner::Stroke(const std::vector<Vector2>& path) {
+    bool ok = Press(path.front());
+    for (std::size_t i = 1; i < path.size() && ok; ++i) ok = Move(path[i]);
+    return Release() && ok;
+}
+
+bool ScenarioRunner::Solve() {
+    const GameProbe& probe = GameProbe::Instance();
+    std::optional<std::vector<Vector2>> path = probe.solvePath ? probe.solvePath() : std::nullopt;
+    if (!path || path->empty()) {
+        Log::Error("Scenario: solve needs a level in play, and none is");
+        backend_.Step();
+        return false;
+    }
+    return Stroke(*path);
+}
+
+bool ScenarioRunner::Tap(const std::string& objectName) {
+    engine::GameObject* object = engine_.scene().Find(objectName);
+    auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!button || !rect) {
+        Log::Error("Scenario: tap found no active interface button named \"{0}\"", objectName);
+        backend_.Step();
+        return false;
+    }
+    // Through the real input path: press and release over the button's centre.
+    const engine::Rect r = rect->ScreenRect();
+    const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    backend_.SetPointer(true, centre);
+    backend_.Step();
+    backend_.SetPointer(false, centre);
+    backend_.Step();
+    return true;
+}

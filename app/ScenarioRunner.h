@@ -1,0 +1,38 @@
+#pragma once
+// Plays a scenario ({"actions": [...]}) on the headless backend, one action after another, each
+// taking at least one frame. A bad action is reported with a clear error line and skipped.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/engine/Engine.h"
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(engine::Engine& engine, engine::HeadlessBackend& backend) : engine_(engine), backend_(backend) {}
+
+    // False (with an error line) when the text is not a scenario document.
+    bool Load(std::string_view text);
+    // Plays every action; false when any of them failed.
+    bool Run();
+
+    // Pointer actions in world coordinates of the game camera.
+    bool Press(engine::Vector2 world);
+    bool Move(engine::Vector2 world);
+    bool Release();
+    bool Stroke(const std::vector<engine::Vector2>& path);
+    bool Solve();
+    bool Tap(const std::string& objectName);
+
+private:
+    bool Play(std::size_t index, const nlohmann::json& action);
+    bool Dispatch(const std::string& verb, const nlohmann::json& value);
+    bool ToScreen(engine::Vector2 world, engine::Vector2& screen) const;
+
+    engine::Engine& engine_;
+    engine::HeadlessBackend& backend_;
+    nlohmann::json actions_ = nlohmann::json::array();
+    std::size_t current_ = 0;
+};
