@@ -1,0 +1,229 @@
+#include "gameplay/GoogleSheets.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <memory>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+
+namespace {
+
+using nlohmann::json;
+using engine::Log;
+
+constexpr long kTimeoutSeconds = 30;
+
+struct HttpReply {
+    long status = 0;
+    std::string body;
+};
+
+// https everywhere; plain http only to the loopback address, where test services listen.
+bool IsAllowedAddress(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
+    curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0);
+    const std::string schemeText = scheme ? scheme : "";
+    const std::string hostText = host ? host : "";
+    curl_free(scheme);
+    curl_free(host);
+    return schemeText == "https" || (schemeText == "http" && hostText == "127.0.0.1");
+}
+
+size_t AppendBody(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+// Percent-encodes everything but letters, digits and "-._~".
+std::string Escape(const std::string& text) {
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    std::string result = escaped ? escaped : "";
+    curl_free(escaped);
+    return result;
+}
+
+// One blocking request: a GET, or a form POST when `form` is given. nullopt with an error line when no
+// answer came; `what` names the request in that line (never the secrets it carries).
+std::optional<HttpReply> Perform(const std::string& what, const std::string& url, const std::string* form,
+                                 const std::string& bearerToken = "") {
+    if (!IsAllowedAddress(url)) {
+        Log::Error("GoogleSheets {0} refused: the address must be https (got \"{1}\")", what, url);
+        return std::nullopt;
+    }
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        Log::Error("GoogleSheets {0} failed: cannot start a transfer", what);
+        return std::nullopt;
+    }
+    curl_slist* headers = nullptr;
+    const std::string authorization = "Authorization: Bearer " + bearerToken;
+    if (!bearerToken.empty()) headers = curl_slist_append(headers, authorization.c_str());
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
+
+    HttpReply reply;
+    char error[CURL_ERROR_SIZE] = "";
+    CURL* easy = curl.get();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
+    if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (form) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, form->c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(form->size()));
+    }
+    if (const CURLcode code = curl_easy_perform(easy); code != CURLE_OK) {
+        Log::Error("GoogleSheets {0} failed: {1}", what, error[0] ? error : curl_easy_strerror(code));
+        return std::nullopt;
+    }
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
+    return reply;
+}
+
+// The service's reason for an error status: the token endpoint's "error"/"error_description", or the
+// API's {"error": {"message": ...}}. Only these members are quoted, never the whole body.
+std::string ErrorDetail(const std::string& body) {
+    const json doc = json::parse(body, nullptr, false);
+    if (!doc.is_object() || !doc.contains("error")) return "";
+    const json& error = doc["error"];
+    std::string detail;
+    if (error.is_string()) detail = error.get<std::string>();
+    if (error.is_object() && error.contains("message") && error["message"].is_string()) {
+        detail = error["message"].get<std::string>();
+    }
+    if (doc.contains("error_description") && doc["error_description"].is_string()) {
+        detail += " (" + doc["error_description"].get<std::string>() + ")";
+    }
+    return detail.empty() ? "" : ": " + detail;
+}
+
+std::optional<std::string> CellText(const json& cell) {
+    if (cell.is_string()) return cell.get<std::string>();
+    if (cell.is_boolean()) return cell.get<bool>() ? "TRUE" : "FALSE";
+    if (cell.is_number()) return cell.dump();
+    if (cell.is_null()) return "";
+    return std::nullopt;
+}
+
+// The "values" of a values-get answer; nullopt with an error line when the answer is not of that form.
+std::optional<GoogleSheets::Rows> ReadValues(const std::string& body) {
+    const auto doc = engine::ParseJson(body, "GoogleSheets values answer");
+    if (!doc) return std::nullopt;
+    GoogleSheets::Rows rows;
+    if (!doc->is_object()) {
+        Log::Error("GoogleSheets values answer is not a JSON object");
+        return std::nullopt;
+    }
+    const auto values = doc->find("values");
+    if (values == doc->end()) return rows;
+    if (!values->is_array()) {
+        Log::Error("GoogleSheets values answer has no list of rows");
+        return std::nullopt;
+    }
+    for (const json& row : *values) {
+        if (!row.is_array()) {
+            Log::Error("GoogleSheets values answer has a row that is not a list of cells");
+            return std::nullopt;
+        }
+        std::vector<std::string>& cells = rows.emplace_back();
+        for (const json& cell : row) {
+            auto text = CellText(cell);
+            if (!text) {
+                Log::Error("GoogleSheets values answer has a cell that is not a value");
+                return std::nullopt;
+            }
+            cells.push_back(std::move(*text));
+        }
+    }
+    return rows;
+}
+
+int64_t SecondsSinceEpoch() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::optional<GoogleSheetsAccount> GoogleSheetsAccount::FromSettings(const json& settings) {
+    GoogleSheetsAccount account;
+    if (!settings.is_object()) {
+        Log::Error("GoogleSheets settings are not a JSON object");
+        return std::nullopt;
+    }
+    const std::pair<const char*, std::string*> members[] = {
+        {"serviceAccountId", &account.serviceAccountId}, {"privateKey", &account.privateKey},
+        {"scope", &account.scope},                       {"tokenUrl", &account.tokenUrl},
+        {"apiBase", &account.apiBase},                   {"defaultSheetId", &account.defaultSheetId}};
+    for (const auto& [name, field] : members) {
+        const auto it = settings.find(name);
+        if (it == settings.end()) continue;
+        if (!it->is_string()) {
+            Log::Error("GoogleSheets setting \"{0}\" is not a string", name);
+            return std::nullopt;
+        }
+        *field = it->get<std::string>();
+    }
+    return account;
+}
+
+GoogleSheets::GoogleSheets(const GoogleSheetsAccount& account)
+    : account_(account), credentials_(ServiceAccountCredentials::Create(account.serviceAccountId, account.privateKey)) {
+    account_.privateKey.clear();  // the credentials hold the key; no second copy lingers
+}
+
+std::optional<GoogleSheets::Rows> GoogleSheets::Fail() {
+    failed_ = true;
+    return std::nullopt;
+}
+
+bool GoogleSheets::SignIn() {
+    if (!accessToken_.empty()) return true;
+    if (!credentials_) return false;  // the constructor has said why
+    const auto assertion = credentials_->Assertion(account_.scope, account_.tokenUrl, SecondsSinceEpoch());
+    if (!assertion) return false;
+    const std::string form = "grant_type=" + Escape("urn:ietf:params:oauth:grant-type:jwt-bearer") +
+                             "&assertion=" + Escape(*assertion);
+    const auto reply = Perform("token request", account_.tokenUrl, &form);
+    if (!reply) return false;
+    if (reply->status != 200) {
+        Log::Error("GoogleSheets token request refused: HTTP {0}{1}", reply->status, ErrorDetail(reply->body));
+        return false;
+    }
+    const json doc = json::parse(reply->body, nullptr, false);
+    const auto token = doc.is_object() ? doc.find("access_token") : doc.end();
+    if (!doc.is_object() || token == doc.end() || !token->is_string() || token->get<std::string>().empty()) {
+        Log::Error("GoogleSheets token request answered without an access token");
+        return false;
+    }
+    accessToken_ = token->get<std::string>();
+    return true;
+}
+
+std::optional<GoogleSheets::Rows> GoogleSheets::GetRange(const std::string& sheetId, const std::string& sheetNameAndRange) {
+    if (!SignIn()) return Fail();
+    const std::string url =
+        account_.apiBase + "/v4/spreadsheets/" + Escape(sheetId) + "/values/" + Escape(sheetNameAndRange);
+    const auto reply = Perform("values request", url, nullptr, accessToken_);
+    if (!reply) return Fail();
+    if (reply->status != 200) {
+        Log::Error("GoogleSheets values request failed: HTTP {0}{1}", reply->status, ErrorDetail(reply->body));
+        return Fail();
+    }
+    auto rows = ReadValues(reply->body);
+    if (!rows) return Fail();
+    if (rows->empty()) {
+        Log::Warning("GoogleSheets No data found!");
+        return std::nullopt;
+    }
+    Log::Info("GoogleSheets Get range: {0} from sheet: {1}", sheetNameAndRange, sheetId);
+    return rows;
+}

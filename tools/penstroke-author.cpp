@@ -1,0 +1,115 @@
+// Authoring commands run while the game is being built:
+//   penstroke-author fetch-levels [--config FILE] [--settings FILE]
+//       refreshes the level lists of the configuration from their online sheets and writes it back;
+//       the settings file supplies the spreadsheet service account ("googleSheets" member).
+//   penstroke-author clear-prefs [--data DIR]
+//       deletes every key of the settings store in the data folder.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "gameplay/Configuration.h"
+#include "platform/engine/DataFolder.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: penstroke-author fetch-levels [--config FILE] [--settings FILE]\n"
+                 "       penstroke-author clear-prefs [--data DIR]\n");
+    return kUsage;
+}
+
+// "--name value" pairs; nullopt for anything else or an option not in `allowed`.
+std::optional<std::map<std::string, std::string>> ParseOptions(int argc, char** argv, std::initializer_list<std::string> allowed) {
+    std::map<std::string, std::string> options;
+    for (int i = 2; i < argc; i += 2) {
+        const std::string name = argv[i];
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end() || i + 1 >= argc || options.contains(name)) {
+            return std::nullopt;
+        }
+        options[name] = argv[i + 1];
+    }
+    return options;
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("Settings file {0} cannot be read", file.string());
+        return std::nullopt;
+    }
+    return engine::ParseJson(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                             file.string());
+}
+
+// The shipped service settings (resources/GoogleSheets.json) with the given file's values over them.
+std::optional<GoogleSheetsAccount> SheetsAccount(const std::optional<std::string>& overridesFile) {
+    auto settings = ReadJsonFile(engine::Resources::Root() / "GoogleSheets.json");
+    if (!settings) return std::nullopt;
+    if (overridesFile) {
+        const auto overrides = ReadJsonFile(*overridesFile);
+        if (!overrides) return std::nullopt;
+        engine::MergeSettings(*settings, *overrides);
+    }
+    if (!settings->is_object() || !settings->contains("googleSheets")) {
+        Log::Error("Settings have no \"googleSheets\" member");
+        return std::nullopt;
+    }
+    return GoogleSheetsAccount::FromSettings((*settings)["googleSheets"]);
+}
+
+int FetchLevels(const std::map<std::string, std::string>& options) {
+    const auto configFile = options.contains("--config") ? fs::path(options.at("--config")) : Configuration::DefaultFile();
+    auto config = Configuration::Load(configFile);
+    if (!config) return kFailure;
+    const auto settingsFile = options.contains("--settings") ? std::optional(options.at("--settings")) : std::nullopt;
+    auto account = SheetsAccount(settingsFile);
+    if (!account) return kFailure;
+    config->sheetsAccount = std::move(*account);
+    return config->FetchLevels() ? 0 : kFailure;
+}
+
+int ClearPrefs(const std::map<std::string, std::string>& options) {
+    const fs::path folder = options.contains("--data") ? fs::path(options.at("--data")) : engine::DefaultDataFolder();
+    const fs::path file = folder / "settings.sqlite";
+    if (!fs::exists(file)) {
+        Log::Info("No settings store at {0}; nothing to clear", file.string());
+        return 0;
+    }
+    engine::SettingsStore prefs(file);
+    Configuration::ClearPrefs(prefs);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    if (command == "fetch-levels") {
+        const auto options = ParseOptions(argc, argv, {"--config", "--settings"});
+        return options ? FetchLevels(*options) : Usage();
+    }
+    if (command == "clear-prefs") {
+        const auto options = ParseOptions(argc, argv, {"--data"});
+        return options ? ClearPrefs(*options) : Usage();
+    }
+    return Usage();
+}
