@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine/Math.h"
 
 struct GameProbe {
@@ -15,7 +13,6 @@ struct GameProbe {
     std::function<std::optional<std::vector<engine::Vector2>>()> solvePath;
     std::function<std::string()> currentLevel;
     std::function<std::vector<std::string>()> activeScreens;
-    std::function<nlohmann::json()> customKeys;
 
     static GameProbe& Instance();
 };

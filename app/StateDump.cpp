@@ -5,6 +5,7 @@
 #include "app/GameProbe.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/services/CustomKeys.h"
 
 using nlohmann::json;
 
@@ -55,7 +56,7 @@ nlohmann::ordered_json MakeStateDump(engine::Engine& engine, int64_t frame) {
         {"screens", screens},
         {"prefs", PrefsJson(engine.prefs())},
         {"events", EventsJson(engine.eventLog())},
-        {"custom_keys", probe.customKeys ? probe.customKeys() : json::object()},
+        {"custom_keys", engine::CustomKeys::All()},
         {"log", LogJson()},
     };
 }

@@ -8,6 +8,10 @@
 // A stopped routine's frame is destroyed at once (or, if it is the one running, as soon as it
 // suspends) and is never resumed again, so cleanup belongs in destructors of its locals.
 // Take coroutine parameters by value and never write a capturing lambda as a coroutine.
+// g++ 12 destroys temporaries that have destructors inside a co_await expression twice, so a
+// predicate capturing such values goes into a named awaiter first:
+//   auto ready = WaitUntil([request] { return request->IsDone(); });
+//   co_await ready;
 #include <coroutine>
 #include <cstdint>
 #include <exception>

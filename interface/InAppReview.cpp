@@ -1,0 +1,94 @@
+#include "interface/InAppReview.h"
+
+#include <memory>
+#include <utility>
+
+#include "gameplay/PrefsKeys.h"
+#include "interface/Extensions.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/services/ReviewService.h"
+#include "platform/services/System.h"
+
+namespace {
+
+constexpr float kStartDelaySeconds = 0.1f;
+
+// Clears the flow flag however the flow ends, stopped sequences included, so a later answer is heard.
+class FlowFlag {
+public:
+    explicit FlowFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlowFlag() { flag_ = false; }
+    FlowFlag(const FlowFlag&) = delete;
+    FlowFlag& operator=(const FlowFlag&) = delete;
+    void Clear() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
+// Built as a named awaiter: g++ 12 destroys a lambda with non-trivial captures made inside a co_await
+// expression at the wrong address.
+auto Answered(std::shared_ptr<engine::ReviewOperation> step) {
+    return engine::WaitUntil([step = std::move(step)] { return step->IsDone(); });
+}
+
+void ReportFailure(const engine::Event<std::string>& onError, engine::ReviewErrorCode error) {
+    const char* name = engine::ReviewErrorCodeName(error);
+    engine::Log::Warning("InAppReview request {0}", name);
+    onError.Invoke(name);
+}
+
+}  // namespace
+
+void InAppReview::Init(std::string email, std::string androidStore, std::string iosStore) {
+    reviewed_ = engine::Prefs().GetInt(PrefsKeys::InAppReviewComplete, 0) != 0;
+    developerEmail = std::move(email);
+    androidStoreUrl = std::move(androidStore);
+    iosStoreUrl = std::move(iosStore);
+}
+
+void InAppReview::SetReviewed(bool value) {
+    engine::SettingsStore& prefs = engine::Prefs();
+    prefs.SetInt(PrefsKeys::InAppReviewComplete, value ? 1 : 0);
+    prefs.Save();
+    reviewed_ = value;
+}
+
+void InAppReview::Review() {
+    if (isReviewApiFlow_) return;
+    SetReviewed(true);  // before the outcome is known: the service never tells whether the player rated
+    StopCoroutine(playStoreReview_);
+    playStoreReview_ = StartCoroutine(PlayStoreReview());
+}
+
+engine::Routine InAppReview::PlayStoreReview() {
+    FlowFlag flow(isReviewApiFlow_);
+    co_await engine::WaitForSeconds(kStartDelaySeconds);
+
+    engine::Log::Info("InAppReview request flow...");
+    const std::shared_ptr<engine::ReviewOperation> request = engine::ReviewService::Current().RequestReviewFlow();
+    auto requestAnswered = Answered(request);
+    co_await requestAnswered;
+    if (request->Error() != engine::ReviewErrorCode::NoError) {
+        ReportFailure(OnError, request->Error());
+        co_return;
+    }
+
+    const std::shared_ptr<engine::ReviewOperation> launch =
+        engine::ReviewService::Current().LaunchReviewFlow(request->Info());
+    auto launchAnswered = Answered(launch);
+    co_await launchAnswered;
+    flow.Clear();
+    if (launch->Error() != engine::ReviewErrorCode::NoError) {
+        ReportFailure(OnError, launch->Error());
+        engine::SystemServices::Current().OpenURL(androidStoreUrl);
+    }
+}
+
+void InAppReview::EmailToDeveloper() {
+    SetReviewed(true);
+    Extensions::MailTo(developerEmail, engine::SystemServices::Current().ProductName(), "");
+}
+
+std::string InAppReview::EscapeURL(const std::string& value) { return Extensions::EscapeURL(value); }

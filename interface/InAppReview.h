@@ -1,0 +1,42 @@
+#pragma once
+// Behind the rate prompt: a positive answer starts the platform's in-app review flow, falling back to
+// the store page when the rating sheet cannot be launched; a negative answer opens a mail to the
+// developer. Either answer marks the game as reviewed, persistently.
+//
+// Deactivating the object stops a running flow; keep it on an object that stays active.
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Routine.h"
+
+class InAppReview : public engine::Component {
+public:
+    ~InAppReview() override { StopAllCoroutines(); }  // the flow touches members until its frame goes
+
+    std::string androidStoreUrl;  // the game's store page, opened when the rating sheet fails
+    std::string iosStoreUrl;      // kept with the configuration; no operation here reads it
+    std::string developerEmail;
+    engine::Event<std::string> OnError;  // the review service's error name when a flow step fails
+
+    // Reads the stored review state and keeps the configured addresses.
+    void Init(std::string email, std::string androidStore, std::string iosStore);
+
+    bool Reviewed() const { return reviewed_; }
+    void SetReviewed(bool value);  // saved at once
+
+    // Positive answer; ignored while a flow runs.
+    void Review();
+    // Negative answer: a mail with the product name as subject and an empty body.
+    void EmailToDeveloper();
+    std::string GetStoreUrl() const { return androidStoreUrl; }
+    static std::string EscapeURL(const std::string& value);
+
+    // The review flow; started by Review.
+    engine::Routine PlayStoreReview();
+
+private:
+    bool isReviewApiFlow_ = false;
+    bool reviewed_ = false;
+    engine::RoutineHandle playStoreReview_;
+};

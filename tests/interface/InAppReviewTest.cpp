@@ -1,0 +1,145 @@
+#include "interface/InAppReview.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gameplay/PrefsKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/services/ReviewService.h"
+#include "platform/services/System.h"
+#include "support/TempFolder.h"
+
+using engine::ReviewErrorCode;
+
+namespace {
+
+constexpr const char* kAndroidStore = "https://store.example/android/penstroke";
+constexpr const char* kIosStore = "https://store.example/ios/penstroke";
+
+class InAppReviewTest : public ::testing::Test {
+protected:
+    InAppReviewTest() {
+        engine::SystemServices::Install(&system);
+        engine::ReviewService::Install(&service);
+        StartGame();
+    }
+    ~InAppReviewTest() override {
+        engine::ReviewService::Install(nullptr);
+        engine::SystemServices::Install(nullptr);
+    }
+
+    // A fresh engine on the same data folder, as at a restart of the game.
+    void StartGame() {
+        game.reset();
+        game = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
+        review = game->scene().CreateObject("GameManager")->AddComponent<InAppReview>();
+        review->Init("dev@example.com", kAndroidStore, kIosStore);
+        review->OnError.AddListener([this](std::string name) { errors.push_back(std::move(name)); });
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) game->Frame(1 / 60.f);
+    }
+
+    testsupport::TempFolder folder;
+    engine::HeadlessSystemServices system{"Pen Stroke Deluxe", engine::RuntimePlatform::Android};
+    engine::LocalReviewService service{{.latencyFrames = 2, .latencySeconds = 0.05f}};
+    std::unique_ptr<engine::Engine> game;
+    InAppReview* review = nullptr;
+    std::vector<std::string> errors;
+};
+
+TEST_F(InAppReviewTest, ASuccessfulFlowShowsTheSheetAndNothingElse) {
+    EXPECT_FALSE(review->Reviewed());
+    review->Review();
+    EXPECT_TRUE(review->Reviewed());  // before the outcome is known
+    EXPECT_EQ(game->prefs().GetInt(PrefsKeys::InAppReviewComplete), 1);
+    EXPECT_EQ(service.RequestCount(), 0);  // the flow waits a moment first
+
+    Frames(60);
+    EXPECT_EQ(service.RequestCount(), 1);
+    EXPECT_EQ(service.SheetsShown(), 1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(system.OpenedUrls().empty());
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "InAppReview request flow..."));
+}
+
+TEST_F(InAppReviewTest, ASecondAnswerDuringTheFlowIsIgnoredAndOneAfterItIsNot) {
+    review->Review();
+    review->Review();
+    Frames(3);
+    review->Review();
+    Frames(60);
+    EXPECT_EQ(service.RequestCount(), 1);
+    EXPECT_EQ(service.LaunchCount(), 1);
+
+    review->Review();
+    Frames(60);
+    EXPECT_EQ(service.RequestCount(), 2);
+}
+
+TEST_F(InAppReviewTest, AFailedRequestReportsTheErrorAndOpensNothing) {
+    service.behaviour.requestError = ReviewErrorCode::StoreNotFound;
+    engine::Log::ClearCapture();
+    review->Review();
+    Frames(60);
+    EXPECT_EQ(errors, std::vector<std::string>{"StoreNotFound"});
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "InAppReview request StoreNotFound"));
+    EXPECT_EQ(service.LaunchCount(), 0);
+    EXPECT_TRUE(system.OpenedUrls().empty());
+    EXPECT_TRUE(review->Reviewed());
+
+    review->Review();  // the flow has ended, so a new answer starts a new one
+    Frames(60);
+    EXPECT_EQ(service.RequestCount(), 2);
+}
+
+TEST_F(InAppReviewTest, AFailedLaunchFallsBackToTheStorePage) {
+    service.behaviour.launchError = ReviewErrorCode::LaunchFlowError;
+    review->Review();
+    Frames(60);
+    EXPECT_EQ(errors, std::vector<std::string>{"LaunchFlowError"});
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "InAppReview request LaunchFlowError"));
+    EXPECT_EQ(system.OpenedUrls(), std::vector<std::string>{kAndroidStore});
+    EXPECT_EQ(review->GetStoreUrl(), kAndroidStore);
+}
+
+TEST_F(InAppReviewTest, AFlowStoppedByDeactivationDoesNotBlockTheNextAnswer) {
+    review->Review();
+    Frames(2);
+    review->gameObject().SetActive(false);
+    review->gameObject().SetActive(true);
+    review->Review();
+    Frames(60);
+    EXPECT_EQ(service.RequestCount(), 1);
+    EXPECT_EQ(service.SheetsShown(), 1);
+}
+
+TEST_F(InAppReviewTest, TheMailHasTheProductNameAsSubjectWithBlanksEscaped) {
+    review->EmailToDeveloper();
+    ASSERT_EQ(system.OpenedUrls().size(), 1u);
+    EXPECT_EQ(system.OpenedUrls()[0], "mailto:dev@example.com?subject=Pen%20Stroke%20Deluxe&body=");
+    EXPECT_EQ(InAppReview::EscapeURL("a b+c"), "a%20b%2Bc");
+}
+
+TEST_F(InAppReviewTest, TheReviewedStateSurvivesARestart) {
+    review->EmailToDeveloper();
+    StartGame();
+    EXPECT_TRUE(review->Reviewed());
+
+    review->SetReviewed(false);
+    StartGame();
+    EXPECT_FALSE(review->Reviewed());
+    EXPECT_EQ(game->prefs().GetInt(PrefsKeys::InAppReviewComplete, -1), 0);
+
+    game->prefs().SetInt(PrefsKeys::InAppReviewComplete, 5);  // any non-zero value means reviewed
+    StartGame();
+    EXPECT_TRUE(review->Reviewed());
+}
+
+}  // namespace
