@@ -1,0 +1,18 @@
+#pragma once
+// The named draw layers of the world renderers, drawn in registration order: "Default" first.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SortingLayer {
+public:
+    // Appends the layer if it is new; returns its place in the draw order.
+    static int Register(const std::string& name);
+    // The layer's place; an unknown name draws on "Default" (0), with a warning the first time.
+    static int ValueOf(std::string_view name);
+    static const std::vector<std::string>& Names();
+};
+
+}  // namespace engine
