@@ -11,6 +11,7 @@
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/services/System.h"
 
 using engine::Log;
 
@@ -30,7 +31,24 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+// Installs the services for the run and takes them out again when it ends.
+class HeadlessServices {
+public:
+    HeadlessServices()
+        : system_(engine::Setting<std::string>("/system/productName", "Penstroke"),
+                  engine::RuntimePlatformFromName(engine::Setting<std::string>("/system/platform", "Android"))) {
+        engine::SystemServices::Install(&system_);
+    }
+    ~HeadlessServices() { engine::SystemServices::Install(nullptr); }
+    HeadlessServices(const HeadlessServices&) = delete;
+    HeadlessServices& operator=(const HeadlessServices&) = delete;
+
+private:
+    engine::HeadlessSystemServices system_;
+};
+
 int RunHeadless(engine::Engine& engine, const CommandLine& cl) {
+    HeadlessServices services;
     engine::HeadlessBackend backend(engine, cl.dt);
     if (engine.scenes().Has(0)) {
         engine.scenes().LoadScene(0);

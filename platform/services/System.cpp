@@ -28,6 +28,15 @@ const char* RuntimePlatformName(RuntimePlatform platform) {
     return "Android";
 }
 
+RuntimePlatform RuntimePlatformFromName(const std::string& name) {
+    for (RuntimePlatform p : {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::LinuxPlayer,
+                              RuntimePlatform::WindowsPlayer, RuntimePlatform::OSXPlayer}) {
+        if (name == RuntimePlatformName(p)) return p;
+    }
+    Log::Warning("Unknown platform \"{0}\"; running as Android", name);
+    return RuntimePlatform::Android;
+}
+
 SystemServices& SystemServices::Current() {
     SystemServices* installed = Installed();
     return installed ? *installed : DefaultServices();

@@ -9,6 +9,8 @@ namespace engine {
 enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer };
 
 const char* RuntimePlatformName(RuntimePlatform platform);
+// The platform of that name; Android (with a warning) for an unknown one.
+RuntimePlatform RuntimePlatformFromName(const std::string& name);
 
 class SystemServices {
 public:
