@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/services/CustomKeys.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,7 @@ Engine::Engine(EngineOptions options)
       eventLog_(std::make_unique<EventLog>(options.dataFolder / "settings.sqlite")),
       settings_(std::move(options.settings)) {
     Time::Reset();
+    CustomKeys::Clear();
     EventLog::Install(eventLog_.get());
     g_engine = this;
 }

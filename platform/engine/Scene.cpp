@@ -88,7 +88,7 @@ RoutineHandle Scene::AddRoutine(Component* owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
     const uint64_t id = nextRoutineId_++;
-    routines_.push_back({id, owner, handle});
+    routines_.push_back({id, owner, handle, Time::FrameCount()});
     // Runs at once up to its first wait, like a call.
     running_.push_back(handle);
     const bool finished = routine_detail::Begin(handle);
@@ -139,6 +139,7 @@ void Scene::StepRoutines(bool endOfFrame) {
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (routines_[i].killed) continue;
+        if (!endOfFrame && routines_[i].startFrame == Time::FrameCount()) continue;
         Routine::Handle handle = routines_[i].handle;
         const uint64_t id = routines_[i].id;
         running_.push_back(handle);
@@ -156,7 +157,7 @@ void Scene::StepRoutines(bool endOfFrame) {
 // ---- delayed calls ---------------------------------------------------------------------------
 
 void Scene::AddInvoke(Component* owner, std::string message, double due) {
-    invokes_.push_back({owner, std::move(message), due});
+    invokes_.push_back({owner, std::move(message), due, Time::FrameCount()});
 }
 
 void Scene::CancelInvokes(Component* owner, const std::string* message) {
@@ -175,7 +176,8 @@ void Scene::RunInvokes() {
     const double now = Time::TimeAsDouble();
     const std::size_t count = invokes_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (invokes_[i].cancelled || invokes_[i].due > now + 1e-9) continue;
+        const InvokeEntry& e = invokes_[i];
+        if (e.cancelled || e.addedFrame == Time::FrameCount() || e.due > now + 1e-9) continue;
         invokes_[i].cancelled = true;
         Component* owner = invokes_[i].owner;
         const std::string message = invokes_[i].message;

@@ -67,12 +67,14 @@ private:
         uint64_t id;
         Component* owner;
         Routine::Handle handle;
+        int64_t startFrame;  // a routine's waits are first tested in the frame after it started
         bool killed = false;
     };
     struct InvokeEntry {
         Component* owner;
         std::string message;
         double due;
+        int64_t addedFrame;
         bool cancelled = false;
     };
 

@@ -1,0 +1,9 @@
+#include "interface/AnimationPlayer.h"
+
+#include "platform/engine/Animation.h"
+
+void AnimationPlayer::Start() { anim = GetComponent<engine::Animation>(); }
+
+void AnimationPlayer::Play() {
+    if (anim) anim->Play();
+}
