@@ -1,8 +1,6 @@
 #include "app/Application.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
@@ -21,14 +19,6 @@ namespace {
 WindowRunner& InstalledWindowRunner() {
     static WindowRunner runner;
     return runner;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Installs the services for the run and takes them out again when it ends.
@@ -58,7 +48,7 @@ int RunHeadless(engine::Engine& engine, const CommandLine& cl) {
     backend.Step();
     int status = 0;
     if (!cl.scriptFile.empty()) {
-        auto text = ReadFile(cl.scriptFile);
+        auto text = engine::ReadTextFile(cl.scriptFile);
         ScenarioRunner runner(engine, backend);
         if (!text) {
             Log::Error("Cannot read the scenario {0}", cl.scriptFile.string());
@@ -87,7 +77,7 @@ std::optional<nlohmann::json> LoadSettings(const std::filesystem::path& override
         }
     }
     if (overrideFile.empty()) return settings;
-    auto text = ReadFile(overrideFile);
+    auto text = engine::ReadTextFile(overrideFile);
     if (!text) {
         Log::Error("Cannot read the settings file {0}", overrideFile.string());
         return std::nullopt;

@@ -111,26 +111,16 @@ bool ScenarioRunner::ToScreen(Vector2 world, Vector2& screen) const {
     return true;
 }
 
-bool ScenarioRunner::Press(Vector2 world) {
-    Vector2 screen;
-    if (!ToScreen(world, screen)) {
-        backend_.Step();
-        return false;
-    }
-    backend_.SetPointer(true, screen);
-    backend_.Step();
-    return true;
-}
+bool ScenarioRunner::Press(Vector2 world) { return HoldAt(world); }
 
-bool ScenarioRunner::Move(Vector2 world) {
+bool ScenarioRunner::Move(Vector2 world) { return HoldAt(world); }
+
+bool ScenarioRunner::HoldAt(Vector2 world) {
     Vector2 screen;
-    if (!ToScreen(world, screen)) {
-        backend_.Step();
-        return false;
-    }
-    backend_.SetPointer(true, screen);
+    const bool placed = ToScreen(world, screen);
+    if (placed) backend_.SetPointer(true, screen);
     backend_.Step();
-    return true;
+    return placed;
 }
 
 bool ScenarioRunner::Release() {

@@ -30,6 +30,8 @@ private:
     bool Play(std::size_t index, const nlohmann::json& action);
     bool Dispatch(const std::string& verb, const nlohmann::json& value);
     bool ToScreen(engine::Vector2 world, engine::Vector2& screen) const;
+    // Holds the pointer down at the world position for one frame (a press, or a move while held).
+    bool HoldAt(engine::Vector2 world);
 
     engine::Engine& engine_;
     engine::HeadlessBackend& backend_;

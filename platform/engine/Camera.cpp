@@ -9,14 +9,6 @@
 namespace engine {
 namespace {
 
-Vector2 Rotate(Vector2 v, float degrees) {
-    if (degrees == 0.0f) return v;
-    const float r = degrees * math::kDeg2Rad;
-    const float c = std::cos(r);
-    const float s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 }  // namespace
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
@@ -25,13 +17,13 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     const Vector2 half = {orthographicSize * aspect(), orthographicSize};
     const Vector2 offset = {(viewport.x * 2.0f - 1.0f) * half.x, (viewport.y * 2.0f - 1.0f) * half.y};
     const Vector3 eye = transform().position();
-    const Vector2 turned = Rotate(offset, transform().worldRotationZ());
+    const Vector2 turned = RotateZ(offset, transform().worldRotationZ());
     return {eye.x + turned.x, eye.y + turned.y, eye.z + viewport.z};
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Vector3 eye = transform().position();
-    const Vector2 offset = Rotate({world.x - eye.x, world.y - eye.y}, -transform().worldRotationZ());
+    const Vector2 offset = RotateZ(Vector2{world.x - eye.x, world.y - eye.y}, -transform().worldRotationZ());
     const Vector2 half = {orthographicSize * aspect(), orthographicSize};
     return {(offset.x / half.x + 1.0f) * 0.5f, (offset.y / half.y + 1.0f) * 0.5f, world.z - eye.z};
 }

@@ -106,4 +106,17 @@ constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 }  // namespace math
 
+// The vector turned about z by the angle in degrees (counter-clockwise).
+inline Vector2 RotateZ(Vector2 v, float degrees) {
+    if (degrees == 0.0f) return v;
+    const float r = degrees * math::kDeg2Rad;
+    const float c = std::cos(r);
+    const float s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+inline Vector3 RotateZ(Vector3 v, float degrees) {
+    const Vector2 turned = RotateZ(Vector2{v.x, v.y}, degrees);
+    return {turned.x, turned.y, v.z};
+}
+
 }  // namespace engine

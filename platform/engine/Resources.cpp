@@ -27,16 +27,8 @@ std::map<std::string, TemplateFactory::Builder>& Builders() {
     return builders;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::optional<Template> TemplateFromFile(const std::filesystem::path& file, std::string resourcePath) {
-    auto text = ReadFile(file);
+    auto text = ReadTextFile(file);
     if (!text) {
         Log::Error("Template not found: {0}", resourcePath);
         return std::nullopt;
@@ -51,6 +43,14 @@ std::optional<Template> TemplateFromFile(const std::filesystem::path& file, std:
 }
 
 }  // namespace
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view what) {
     // A raw NUL is never valid JSON, but the reader would stop at it and accept what came before.
@@ -101,7 +101,7 @@ std::vector<Template> Resources::LoadAllTemplates(std::string_view folder) {
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath, std::string_view extension) {
     auto file = Resolve(resourcePath, extension);
     if (!file) return std::nullopt;
-    auto text = ReadFile(*file);
+    auto text = ReadTextFile(*file);
     if (!text) Log::Error("Resource not found: {0}{1}", resourcePath, extension);
     return text;
 }

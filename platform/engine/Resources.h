@@ -50,6 +50,9 @@ public:
     static GameObject* Instantiate(const Template& t, Scene& scene, GameObject* parent = nullptr);
 };
 
+// The whole file as bytes; nullopt when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
+
 // Parses JSON text; nullopt with an error line naming `what` on malformed input. Every reader of
 // outside text goes through here so malformed input never throws into the caller.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view what);

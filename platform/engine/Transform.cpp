@@ -7,14 +7,6 @@
 namespace engine {
 namespace {
 
-Vector3 RotateZ(Vector3 v, float degrees) {
-    if (degrees == 0.0f) return v;
-    const float r = degrees * math::kDeg2Rad;
-    const float c = std::cos(r);
-    const float s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
-
 float SafeInverse(float v) { return v != 0.0f ? 1.0f / v : 0.0f; }
 
 }  // namespace
