@@ -6,6 +6,9 @@
 #include "app/ScenarioRunner.h"
 #include "app/StateDump.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/sdl/Screenshot.h"
+#include "platform/backends/sdl/SdlSystemServices.h"
+#include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -16,35 +19,42 @@ using engine::Log;
 namespace application {
 namespace {
 
-WindowRunner& InstalledWindowRunner() {
-    static WindowRunner runner;
-    return runner;
-}
-
-// Installs the services for the run and takes them out again when it ends.
-class HeadlessServices {
+// Installs the system services for the run, named and placed as the settings say, and takes them out
+// again when it ends.
+template <typename Services>
+class ScopedSystemServices {
 public:
-    HeadlessServices()
-        : system_(engine::Setting<std::string>("/system/productName", "Penstroke"),
-                  engine::RuntimePlatformFromName(engine::Setting<std::string>("/system/platform", "Android"))) {
-        engine::SystemServices::Install(&system_);
+    ScopedSystemServices()
+        : services_(engine::Setting<std::string>("/system/productName", "Penstroke"),
+                    engine::RuntimePlatformFromName(engine::Setting<std::string>("/system/platform", "Android"))) {
+        engine::SystemServices::Install(&services_);
     }
-    ~HeadlessServices() { engine::SystemServices::Install(nullptr); }
-    HeadlessServices(const HeadlessServices&) = delete;
-    HeadlessServices& operator=(const HeadlessServices&) = delete;
+    ~ScopedSystemServices() { engine::SystemServices::Install(nullptr); }
+    ScopedSystemServices(const ScopedSystemServices&) = delete;
+    ScopedSystemServices& operator=(const ScopedSystemServices&) = delete;
 
 private:
-    engine::HeadlessSystemServices system_;
+    Services services_;
 };
 
-int RunHeadless(engine::Engine& engine, const CommandLine& cl) {
-    HeadlessServices services;
-    engine::HeadlessBackend backend(engine, cl.dt);
+void OpenFirstScene(engine::Engine& engine) {
     if (engine.scenes().Has(0)) {
         engine.scenes().LoadScene(0);
     } else {
         Log::Warning("This build has no scenes; the world is empty");
     }
+}
+
+int RunWindowed(engine::Engine& engine, const CommandLine& cl) {
+    ScopedSystemServices<engine::SdlSystemServices> services;
+    OpenFirstScene(engine);
+    return engine::RunSdlWindow(engine, {.screenshotFile = cl.screenshotFile});
+}
+
+int RunHeadless(engine::Engine& engine, const CommandLine& cl) {
+    ScopedSystemServices<engine::HeadlessSystemServices> services;
+    engine::HeadlessBackend backend(engine, cl.dt);
+    OpenFirstScene(engine);
     backend.Step();
     int status = 0;
     if (!cl.scriptFile.empty()) {
@@ -62,6 +72,9 @@ int RunHeadless(engine::Engine& engine, const CommandLine& cl) {
     if (cl.autoplayLevels && status == 0) {
         ScenarioRunner runner(engine, backend);
         status = Autoplay(runner, backend, *cl.autoplayLevels) ? 0 : 1;
+    }
+    if (!cl.screenshotFile.empty() && !engine::SaveHeadlessScreenshot(engine.scene(), cl.screenshotFile)) {
+        status = status ? status : 1;
     }
     if (!cl.dumpFile.empty() && !WriteStateDump(cl.dumpFile, engine, backend.frames())) status = status ? status : 1;
     return status;
@@ -91,8 +104,6 @@ std::optional<nlohmann::json> LoadSettings(const std::filesystem::path& override
     return settings;
 }
 
-void SetWindowRunner(WindowRunner runner) { InstalledWindowRunner() = std::move(runner); }
-
 int Main(int argc, char** argv) {
     std::string error;
     auto cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -105,12 +116,7 @@ int Main(int argc, char** argv) {
     const std::filesystem::path data = cl->dataFolder.empty() ? engine::DefaultDataFolder() : cl->dataFolder;
     engine::Engine engine({data, std::move(*settings)});
     RegisterScenes(engine.scenes());
-    if (cl->headless) return RunHeadless(engine, *cl);
-    if (!InstalledWindowRunner()) {
-        Log::Error("This build has no window backend; run with --headless");
-        return 2;
-    }
-    return InstalledWindowRunner()(engine, *cl);
+    return cl->headless ? RunHeadless(engine, *cl) : RunWindowed(engine, *cl);
 }
 
 }  // namespace application

@@ -1,9 +1,7 @@
 #pragma once
 // The game executable: reads its flags and settings, starts the engine and runs the game in a window
-// or on the headless backend (a scenario, the autoplay or a single frame), then writes the dump and
+// (SDL) or on the headless backend (a scenario, the autoplay or a single frame), then writes the dump and
 // the screenshot that were asked for.
-#include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
@@ -17,10 +15,6 @@ std::optional<nlohmann::json> LoadSettings(const std::filesystem::path& override
 
 // Every scene of the build, by index.
 void RegisterScenes(engine::SceneManager& scenes);
-
-// Runs the game in a window until it is closed; installed by the window backend when it is built.
-using WindowRunner = std::function<int(engine::Engine&, const CommandLine&)>;
-void SetWindowRunner(WindowRunner runner);
 
 int Main(int argc, char** argv);
 

@@ -1,0 +1,327 @@
+#include "platform/backends/sdl/SceneRenderer.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/backends/sdl/Screenshot.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SortingLayer.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Text.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace engine;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// Solid sprites made at test time: 20×20 pixels at 20 pixels per unit, so one world unit square. With
+// `split`, the left half is `color` and the right half blue.
+class SpriteMaker {
+public:
+    std::shared_ptr<const Sprite> Make(const char* name, SDL_Color color, bool split = false) {
+        const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
+        if (split) {
+            SDL_Rect right = {10, 0, 10, 20};
+            SDL_FillRect(surface.get(), &right, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+        }
+        auto sprite = std::make_shared<Sprite>();
+        sprite->resourcePath = name;
+        sprite->file = folder_ / (std::string(name) + ".png");
+        sprite->width = sprite->height = 20;
+        sprite->pixelsPerUnit = 20.0f;
+        EXPECT_EQ(IMG_SavePNG(surface.get(), sprite->file.string().c_str()), 0);
+        return sprite;
+    }
+
+private:
+    testsupport::TempFolder folder_;
+};
+
+// A 200×200 output looking at world (-5, -5) .. (5, 5): 20 pixels a unit, world (0, 0) at pixel (100, 100).
+class SceneRendererTest : public ::testing::Test {
+protected:
+    static constexpr Rgba kBackground = {0, 0, 0, 255};
+
+    SceneRendererTest() {
+        saved_ = {Screen::width(), Screen::height()};
+        Screen::SetSize(200, 200);
+        Camera* camera = scene_.CreateObject("Camera")->AddComponent<Camera>();
+        camera->transform().localPosition = {0, 0, -10};
+        camera->backgroundColor = Color::Black();
+    }
+    ~SceneRendererTest() override { Screen::SetSize(saved_.first, saved_.second); }
+
+    SpriteRenderer* AddSprite(std::shared_ptr<const Sprite> sprite, Vector3 at, const char* layer = "Default",
+                              int order = 0) {
+        auto* r = scene_.CreateObject(sprite->resourcePath)->AddComponent<SpriteRenderer>();
+        r->sprite = std::move(sprite);
+        r->transform().localPosition = at;
+        r->sortingLayerName = layer;
+        r->sortingOrder = order;
+        return r;
+    }
+
+    Canvas* AddCanvas() {
+        auto* canvas = scene_.CreateObject("Canvas")->AddComponent<Canvas>();
+        canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+        return canvas;
+    }
+
+    // An element of `size` canvas units centred at `centre` (screen pixels, origin bottom left).
+    template <typename G>
+    G* AddElement(Canvas* canvas, Vector2 centre, Vector2 size) {
+        GameObject* object = scene_.CreateObject("Element", &canvas->gameObject());
+        auto* rt = object->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->anchoredPosition = centre;
+        rt->sizeDelta = size;
+        return object->AddComponent<G>();
+    }
+
+    void Draw() { surface_ = RenderSceneToSurface(scene_); }
+
+    // The pixel at output column x and row y (row 0 at the top).
+    Rgba Pixel(int x, int y) const {
+        Uint8 r, g, b, a;
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface_->format, &r, &g, &b, &a);
+        return {r, g, b, a};
+    }
+    // The pixel under a world point.
+    Rgba WorldPixel(float x, float y) const {
+        return Pixel(static_cast<int>(100.0f + x * 20.0f), static_cast<int>(100.0f - y * 20.0f));
+    }
+
+    static void ExpectColor(Rgba actual, Rgba expected, int tolerance = 0) {
+        EXPECT_NEAR(actual.r, expected.r, tolerance);
+        EXPECT_NEAR(actual.g, expected.g, tolerance);
+        EXPECT_NEAR(actual.b, expected.b, tolerance);
+    }
+
+    Scene scene_;
+    SpriteMaker sprites_;
+    SurfacePtr surface_;
+    std::pair<int, int> saved_;
+};
+
+TEST_F(SceneRendererTest, SpritesDrawByLayerThenOrderWithTintAndFlip) {
+    SortingLayer::Register("RendererTestFront");
+    // Made first and with the lower order, yet on the later layer: it must cover the other one.
+    AddSprite(sprites_.Make("Red", {255, 0, 0, 255}), {0.0f, 0.0f}, "RendererTestFront", -5);
+    AddSprite(sprites_.Make("Green", {0, 255, 0, 255}), {0.5f, 0.0f}, "Default", 100);
+    // Same layer: order decides over creation.
+    AddSprite(sprites_.Make("Cyan", {0, 255, 255, 255}), {-3.0f, 3.0f}, "Default", 2);
+    AddSprite(sprites_.Make("Yellow", {255, 255, 0, 255}), {-2.5f, 3.0f}, "Default", 1);
+    SpriteRenderer* tinted = AddSprite(sprites_.Make("White", {255, 255, 255, 255}), {3.0f, -3.0f});
+    tinted->color = {1.0f, 0.5f, 0.0f, 1.0f};
+    SpriteRenderer* flipped = AddSprite(sprites_.Make("Split", {255, 0, 0, 255}, true), {-3.0f, -3.0f});
+    flipped->flipX = true;
+    SpriteRenderer* faded = AddSprite(sprites_.Make("Faded", {255, 255, 255, 255}), {3.0f, 3.0f});
+    faded->color.a = 0.5f;
+
+    Draw();
+    ExpectColor(WorldPixel(0.25f, 0.0f), {255, 0, 0, 255});  // overlap: the front layer
+    ExpectColor(WorldPixel(0.8f, 0.0f), {0, 255, 0, 255});
+    ExpectColor(WorldPixel(-2.75f, 3.0f), {0, 255, 255, 255});  // overlap: the higher order
+    ExpectColor(WorldPixel(-2.2f, 3.0f), {255, 255, 0, 255});
+    ExpectColor(WorldPixel(3.0f, -3.0f), {255, 128, 0, 255}, 1);
+    ExpectColor(WorldPixel(-3.3f, -3.0f), {0, 0, 255, 255});  // mirrored: blue on the left
+    ExpectColor(WorldPixel(-2.7f, -3.0f), {255, 0, 0, 255});
+    ExpectColor(WorldPixel(3.0f, 3.0f), {128, 128, 128, 255}, 2);
+    ExpectColor(WorldPixel(4.5f, 0.0f), kBackground);
+}
+
+TEST_F(SceneRendererTest, PolylineHasItsWidthAndNoGapAtCorners) {
+    auto* line = scene_.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.5f;  // 10 pixels
+    line->startColor = line->endColor = Color::White();
+    const std::vector<Vector3> positions = {{-4, 3}, {3, 3}, {3, -3}};
+    line->SetPositions(positions);
+
+    Draw();
+    ExpectColor(WorldPixel(0.0f, 3.0f), {255, 255, 255, 255});
+    ExpectColor(WorldPixel(0.0f, 3.2f), {255, 255, 255, 255});
+    ExpectColor(WorldPixel(0.0f, 3.4f), kBackground);  // beyond half the width
+    ExpectColor(WorldPixel(3.0f, 0.0f), {255, 255, 255, 255});
+    // The outer corner, diagonally out of the turn: only the round join covers it.
+    ExpectColor(WorldPixel(3.14f, 3.14f), {255, 255, 255, 255});
+    // The round cap at the start and nothing beyond it.
+    ExpectColor(WorldPixel(-4.15f, 3.0f), {255, 255, 255, 255});
+    ExpectColor(WorldPixel(-4.4f, 3.0f), kBackground);
+}
+
+TEST_F(SceneRendererTest, CurvedPolylineHasNoCracksBetweenItsPieces) {
+    auto* line = scene_.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.7f;  // 7 pixels either side
+    line->startColor = line->endColor = Color::White();
+    std::vector<Vector3> positions;  // a curve sampled like a finger's stroke, with uneven steps
+    for (int i = 0; i <= 60; ++i) {
+        const float x = -4.0f + i * 0.13f + 0.01f * static_cast<float>(i % 3);
+        positions.push_back({x, 3.5f - 0.0021f * static_cast<float>(i * i)});
+    }
+    line->SetPositions(positions);
+
+    Draw();
+    // Points across every segment, its ends included, well inside the stroke's edges.
+    constexpr float kInside = 0.35f - 1.5f / 20.0f;
+    int cracks = 0;
+    for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
+        const Vector2 a = positions[i], b = positions[i + 1];
+        const Vector2 normal = Vector2(a.y - b.y, b.x - a.x).Normalized();
+        for (float t = 0.0f; t <= 1.0f; t += 0.125f) {
+            for (float across = -kInside; across <= kInside; across += 0.02f) {
+                const Vector2 p = Vector2::Lerp(a, b, t) + normal * across;
+                if (WorldPixel(p.x, p.y).r == 0) ++cracks;
+            }
+        }
+    }
+    EXPECT_EQ(cracks, 0);
+}
+
+TEST_F(SceneRendererTest, ParticlesDrawAsSquaresOfTheirColour) {
+    auto* particles = scene_.CreateObject("Particles")->AddComponent<ParticleSystem>();
+    particles->transform().localPosition = {2.0f, 2.0f};
+    particles->playOnAwake = false;
+    particles->startSize = 1.0f;
+    particles->startColors = {{1.0f, 0.0f, 1.0f, 1.0f}};
+    particles->Emit(1);
+
+    Draw();
+    ExpectColor(WorldPixel(2.0f, 2.0f), {255, 0, 255, 255});
+    ExpectColor(WorldPixel(2.7f, 2.0f), kBackground);
+}
+
+TEST_F(SceneRendererTest, InterfaceDrawsOverTheWorldInCanvasOrder) {
+    AddSprite(sprites_.Make("Red", {255, 0, 0, 255}), {0.0f, 0.0f});
+    Canvas* upper = AddCanvas();
+    upper->sortingOrder = 1;
+    Canvas* lower = AddCanvas();
+    AddElement<Image>(upper, {100, 100}, {10, 10})->color = {0, 0, 1, 1};
+    AddElement<Image>(lower, {100, 100}, {16, 16})->color = {0, 1, 0, 1};
+    Image* hidden = AddElement<Image>(lower, {40, 40}, {10, 10});
+    hidden->color = {1, 1, 1, 0};
+
+    Draw();
+    ExpectColor(Pixel(100, 100), {0, 0, 255, 255});
+    ExpectColor(Pixel(106, 100), {0, 255, 0, 255});
+    ExpectColor(Pixel(100, 90), {255, 0, 0, 255});  // the sprite around the images
+    ExpectColor(Pixel(40, 160), kBackground);
+}
+
+struct FillCase {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    float amount;
+    std::vector<std::pair<int, int>> shown;   // output pixels inside the 100×40 image at (50..150, 80..120)
+    std::vector<std::pair<int, int>> hidden;
+};
+
+class ImageFillTest : public SceneRendererTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(ImageFillTest, ShowsOnlyTheFilledPart) {
+    const FillCase& c = GetParam();
+    Image* image = AddElement<Image>(AddCanvas(), {100, 100}, {100, 40});
+    image->color = {0, 0, 1, 1};
+    image->type = Image::Type::Filled;
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->fillAmount = c.amount;
+
+    Draw();
+    for (auto [x, y] : c.shown) {
+        SCOPED_TRACE(testing::Message() << "shown " << x << "," << y);
+        ExpectColor(Pixel(x, y), {0, 0, 255, 255});
+    }
+    for (auto [x, y] : c.hidden) {
+        SCOPED_TRACE(testing::Message() << "hidden " << x << "," << y);
+        ExpectColor(Pixel(x, y), kBackground);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, ImageFillTest,
+    ::testing::Values(
+        FillCase{"HorizontalHalfFromLeft", Image::FillMethod::Horizontal, 0, 0.5f, {{55, 100}, {95, 85}}, {{105, 100}, {145, 115}}},
+        FillCase{"HorizontalQuarterFromRight", Image::FillMethod::Horizontal, 1, 0.25f, {{130, 100}}, {{120, 100}, {60, 100}}},
+        FillCase{"VerticalHalfFromBottom", Image::FillMethod::Vertical, 0, 0.5f, {{100, 115}}, {{100, 85}}},
+        FillCase{"RadialQuarterClockwiseFromBottom", Image::FillMethod::Radial360, 0, 0.25f,
+                 {{60, 115}}, {{140, 115}, {140, 85}, {60, 85}}},
+        FillCase{"NothingAtZero", Image::FillMethod::Horizontal, 0, 0.0f, {}, {{55, 100}, {100, 100}}}),
+    [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SceneRendererTest, TextMarksItsRectInItsColour) {
+    Text* text = AddElement<Text>(AddCanvas(), {100, 150}, {160, 40});
+    text->text = "Hello";
+    text->fontSize = 24;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = {1, 1, 0, 1};
+
+    Draw();
+    int marked = 0;
+    int full = 0;
+    for (int y = 30; y < 70; ++y) {
+        for (int x = 20; x < 180; ++x) {
+            const Rgba p = Pixel(x, y);
+            if (p.r != 0 || p.g != 0 || p.b != 0) ++marked;
+            if (p.r > 240 && p.g > 240 && p.b < 15) ++full;
+        }
+    }
+    EXPECT_GT(marked, 50);
+    EXPECT_GT(full, 10);
+    // Centred: nothing at the rect's left and right ends.
+    for (int y = 30; y < 70; ++y) ExpectColor(Pixel(22, y), kBackground);
+}
+
+TEST_F(SceneRendererTest, FingerprintFollowsThePicture) {
+    const SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32));
+    const RendererPtr software(SDL_CreateSoftwareRenderer(target.get()));
+    {
+        SceneRenderer renderer(software.get());
+        SpriteRenderer* sprite = AddSprite(sprites_.Make("Red", {255, 0, 0, 255}), {0.0f, 0.0f});
+        Text* text = AddElement<Text>(AddCanvas(), {100, 150}, {160, 40});
+        text->text = "Score";
+
+        const uint64_t first = renderer.Prepare(scene_);
+        EXPECT_EQ(renderer.Prepare(scene_), first);
+        sprite->transform().localPosition = {0.1f, 0.0f};
+        const uint64_t moved = renderer.Prepare(scene_);
+        EXPECT_NE(moved, first);
+        text->color = {1, 0, 0, 1};
+        const uint64_t recoloured = renderer.Prepare(scene_);
+        EXPECT_NE(recoloured, moved);
+        text->text = "Score!";
+        EXPECT_NE(renderer.Prepare(scene_), recoloured);
+    }
+}
+
+TEST_F(SceneRendererTest, HeadlessScreenshotIsAPngOfTheScreen) {
+    AddSprite(sprites_.Make("Red", {255, 0, 0, 255}), {0.0f, 0.0f});
+    testsupport::TempFolder out;
+    ASSERT_TRUE(SaveHeadlessScreenshot(scene_, out / "shot.png"));
+    const SurfacePtr loaded(IMG_Load((out / "shot.png").string().c_str()));
+    ASSERT_TRUE(loaded);
+    surface_.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    EXPECT_EQ(surface_->w, 200);
+    EXPECT_EQ(surface_->h, 200);
+    ExpectColor(WorldPixel(0.0f, 0.0f), {255, 0, 0, 255});
+
+    EXPECT_FALSE(SaveHeadlessScreenshot(scene_, out / "missing-folder" / "shot.png"));
+}
+
+}  // namespace
