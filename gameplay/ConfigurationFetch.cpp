@@ -42,7 +42,9 @@ void DropEmptyIds(std::vector<SheetLevelData>& ids) {
 
 // The first template of the same name, case aside, for every id; the others listed by position.
 std::vector<engine::Template> MatchTemplates(const std::vector<SheetLevelData>& ids) {
-    const std::vector<engine::Template> templates = engine::Resources::LoadAllTemplates("Levels");
+    std::vector<engine::Template> templates = engine::Resources::LoadAllTemplates("Levels");
+    // The folder also holds the bonus groups' document; only level templates can match an id.
+    std::erase_if(templates, [](const engine::Template& t) { return t.data.value("kind", "") != "Level"; });
     std::vector<engine::Template> found;
     std::string missing;
     for (std::size_t i = 0; i < ids.size(); ++i) {

@@ -1,0 +1,7 @@
+#include "gameplay/AnimationEventHandler.h"
+
+AnimationEventHandler::AnimationEventHandler() { DefineMessage(kNotification, [this] { AnimationEvent(); }); }
+
+void AnimationEventHandler::AnimationEvent() {
+    if (OnEvent) OnEvent->Invoke();
+}
