@@ -39,9 +39,12 @@ Transform* Transform::Find(const std::string& childName) const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 inParent = localPosition + RotateZ(Vector3::Scale(localScale, local), localEulerAngles.z);
-    const Transform* p = parent();
-    return p ? p->TransformPoint(inParent) : inParent;
+    // Walks up the parents in a loop: positions are read for every judged sample.
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent()) {
+        p = t->localPosition + RotateZ(Vector3::Scale(t->localScale, p), t->localEulerAngles.z);
+    }
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
