@@ -1,4 +1,5 @@
 // Every level shipped under resources/Levels, played through the pointer the way a player would.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,7 +63,7 @@ TEST_F(ShippedLevelsTest, RegularLevelsRunFromL1ToL40WithGrowingPointCountsAndTh
     testsupport::StrokePlayer player;
     std::vector<std::size_t> counts;
     for (int i = 1; i <= kRegularLevels; ++i) {
-        const std::string id = "L" + std::to_string(i);
+        const std::string id = fmt::format("L{}", i);
         Level* level = player.Open("Levels\\" + id);
         ASSERT_NE(level, nullptr) << id;
         EXPECT_EQ(level->name(), id);

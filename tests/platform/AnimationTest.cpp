@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,7 +32,7 @@ class Listener : public Component {
 public:
     void Awake() override {
         for (const char* name : {"Begin", "Mark", "End"}) {
-            DefineMessage(name, [this, name] { heard.push_back(name + ("@" + std::to_string(FrameSincePlay()))); });
+            DefineMessage(name, [this, name] { heard.push_back(fmt::format("{}@{}", name, FrameSincePlay())); });
         }
     }
     int64_t FrameSincePlay() const { return Time::FrameCount() - playedAt; }

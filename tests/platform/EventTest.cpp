@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +12,8 @@ TEST(Event, CallsListenersInSubscriptionOrderAndNothingWithoutSubscribers) {
     Event<int> event;
     event.Invoke(1);  // no subscribers: nothing happens
     std::vector<std::string> calls;
-    event.AddListener([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    event.AddListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    event.AddListener([&](int v) { calls.push_back(fmt::format("a{}", v)); });
+    event.AddListener([&](int v) { calls.push_back(fmt::format("b{}", v)); });
     event.Invoke(7);
     EXPECT_EQ(calls, (std::vector<std::string>{"a7", "b7"}));
 }
