@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/Haptics.h"
+
 struct PrefsKeys {
     // int, absent 0: position of the current regular level in the level list.
     static constexpr const char* LevelIndex = "levelIndex";
@@ -40,7 +42,7 @@ struct PrefsKeys {
     // bool, created as true by the sound manager: music on.
     static constexpr const char* Music = "music";
     // bool, absent true: haptic feedback on.
-    static constexpr const char* Vibration = "vibration";
+    static constexpr const char* Vibration = engine::Haptics::kSettingKey;
 
     // string (JSON), absent: a fresh record. The per-level record of GameData.
     static std::string Level(std::string_view id) { return "level_" + std::string(id); }
