@@ -1,0 +1,26 @@
+#include "interface/ViewHelpers.h"
+
+#include <fmt/format.h>
+
+#include "interface/UIButton.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/GameObject.h"
+
+void Views::SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void Views::SetShown(const engine::Component* component, bool shown) {
+    if (component) component->gameObject().SetActive(shown);
+}
+
+engine::Event<>* Views::ClickEventOf(engine::GameObject* object) {
+    if (!object) return nullptr;
+    if (auto* button = object->GetComponent<UIButton>()) return &button->OnClick;
+    if (auto* button = object->GetComponent<engine::Button>()) return &button->onClick;
+    return nullptr;
+}
+
+std::string Views::LevelCaption(int number, const std::string& text) {
+    return text.empty() ? fmt::format("Level {0}", number) : text;
+}
