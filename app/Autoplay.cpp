@@ -1,29 +1,79 @@
 #include "app/Autoplay.h"
 
+#include <array>
+#include <chrono>
+#include <optional>
+#include <string>
+
 #include "app/GameProbe.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
 using engine::Log;
 
 namespace {
-// A level that has not moved on this long after its solving stroke counts as stuck.
-constexpr int kMaxFramesPerLevel = 60 * 60;
+
+// Longer than any completion clip, count-up or delayed button of the game.
+constexpr int kMaxWaitFrames = 60 * 60;
+// What a player taps to move on from a solved level, in the order they would: the next button, the
+// bonus offer's free try, and, once the free try is used up, its skip button (the rewarded unlock needs
+// an advertisement).
+constexpr std::array<const char*, 3> kMoveOnButtons = {"NextButton", "TryFreeButton", "SkipButton"};
+
+std::optional<std::string> MoveOnButton() {
+    for (const char* name : kMoveOnButtons) {
+        const engine::GameObject* object = engine::Engine::Get().scene().Find(name);
+        const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (button && button->IsInteractable()) return std::string(name);
+    }
+    return std::nullopt;
+}
+
+// Steps frames until the condition holds; false when it still does not after the longest wait.
+template <typename Condition>
+bool StepUntil(engine::HeadlessBackend& backend, Condition condition) {
+    for (int frame = 0; frame < kMaxWaitFrames; ++frame) {
+        if (condition()) return true;
+        backend.Step();
+    }
+    return condition();
+}
+
+// From the solving stroke to the next level in play, tapping what a player would.
+bool MoveOn(ScenarioRunner& runner, engine::HeadlessBackend& backend, const std::string& solved) {
+    const GameProbe& probe = GameProbe::Instance();
+    while (probe.currentLevel() == solved) {
+        std::optional<std::string> button;
+        const bool found = StepUntil(backend, [&] {
+            button = MoveOnButton();
+            return button.has_value() || probe.currentLevel() != solved;
+        });
+        if (!found) return false;
+        if (button && !runner.Tap(*button)) return false;
+        // A tap may open the bonus offer rather than a level; look again once the screens have switched.
+        backend.Step();
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Autoplay(ScenarioRunner& runner, engine::HeadlessBackend& backend, int levels) {
     const GameProbe& probe = GameProbe::Instance();
-    if (!probe.solvePath || !probe.currentLevel) {
-        Log::Error("Autoplay needs the game scene, and this build has none");
+    const auto started = std::chrono::steady_clock::now();
+    const int64_t startFrame = backend.frames();
+    const bool ready = StepUntil(backend, [&] { return probe.currentLevel && !probe.currentLevel().empty(); });
+    if (!ready) {
+        Log::Error("Autoplay needs the game scene with a level in play, and there is none");
         return false;
     }
-    const int64_t startFrame = backend.frames();
     int solved = 0;
     for (int i = 0; i < levels; ++i) {
         const std::string level = probe.currentLevel();
         if (!runner.Solve()) break;
-        int waited = 0;
-        while (probe.currentLevel() == level && waited++ < kMaxFramesPerLevel) backend.Step();
-        if (probe.currentLevel() == level) {
+        if (!MoveOn(runner, backend, level)) {
             Log::Error("Autoplay: level {0} did not move on after it was solved", level);
             break;
         }
@@ -31,7 +81,8 @@ bool Autoplay(ScenarioRunner& runner, engine::HeadlessBackend& backend, int leve
         Log::Info("autoplay: solved {0} ({1}/{2})", level, solved, levels);
     }
     const int64_t frames = backend.frames() - startFrame;
-    Log::Info("autoplay: {0} levels solved in {1} frames, {2:.2f} s of game time", solved, frames,
-              static_cast<double>(frames) * backend.step());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    Log::Info("autoplay: {0} levels solved in {1} frames, {2:.2f} s of game time, {3:.2f} s of wall time", solved,
+              frames, static_cast<double>(frames) * backend.step(), seconds);
     return solved == levels;
 }

@@ -1,9 +1,12 @@
 #include "app/Application.h"
+#include "app/GameScene.h"
 
 namespace application {
 
-// The start-up and game scenes join here as they are built; until then the build has no scene and
-// the world stays empty.
-void RegisterScenes(engine::SceneManager& /*scenes*/) {}
+void RegisterScenes(engine::SceneManager& scenes) {
+    scenes::RegisterTemplates();
+    scenes.Register(scenes::kLoaderIndex, "Loader", scenes::BuildLoaderStandIn);
+    scenes.Register(scenes::kGameIndex, "Game", scenes::BuildGame);
+}
 
 }  // namespace application

@@ -67,8 +67,9 @@ TEST(ScenarioRunner, FixedStepFollowsDt) {
 
 TEST(ScenarioRunner, BadActionsAreReportedAndSkipped) {
     testsupport::TempFolder dir;
+    // The solve comes while the start-up scene is still opening the game, so no level is in play yet.
     RunResult run = RunScenario(dir, R"({"actions": [
-        {"jump": 3}, {"frames": "many"}, {"press": [1]}, {"tap": "NoSuchButton"}, {"frames": 2, "wait": 1}, {"solve": true}, {"frames": 1}
+        {"solve": true}, {"jump": 3}, {"frames": "many"}, {"press": [1]}, {"tap": "NoSuchButton"}, {"frames": 2, "wait": 1}, {"frames": 1}
     ]})");
     EXPECT_EQ(run.status, 1);
     ASSERT_TRUE(run.dump.is_object());

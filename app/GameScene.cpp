@@ -1,0 +1,197 @@
+#include "app/GameScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameInterface.h"
+#include "app/GameProbe.h"
+#include "gameplay/Drawer.h"
+#include "gameplay/GameData.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Level.h"
+#include "gameplay/Tutorial.h"
+#include "interface/InAppReview.h"
+#include "interface/SoundManager.h"
+#include "interface/UI.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SortingLayer.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Sprite.h"
+
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+// World layers above the default one, back to front: the level, the stroke, the hint marker, the confetti.
+constexpr const char* kLayers[] = {"Level", "Line", "Hint", "Effects"};
+// The autoplay's stroke takes a sample at least this often along the way between two points.
+constexpr float kSolveStep = 0.25f;
+
+// Fills the probe of the scenario runner and the dump while the game controller lives.
+class GameProbeBinding : public engine::Component {
+public:
+    GameManager* game = nullptr;
+
+    void Awake() override {
+        GameProbe& probe = GameProbe::Instance();
+        probe.solvePath = [this] { return SolvePath(); };
+        probe.currentLevel = [this] {
+            const Level* level = game->CurrentLevel();
+            return level ? level->name() : std::string();
+        };
+        probe.activeScreens = [this] {
+            std::vector<std::string> names;
+            for (const UIScreen* screen : game->ui->ActiveScreens()) names.push_back(screen->ClassName());
+            return names;
+        };
+    }
+    void OnDestroy() override { GameProbe::Instance() = {}; }
+
+private:
+    // The level's points in order, joined by straight pieces short enough for every point to be passed.
+    std::optional<std::vector<Vector2>> SolvePath() const {
+        const Level* level = game->CurrentLevel();
+        if (!level || level->IsCompleted() || level->Points.empty()) return std::nullopt;
+        std::vector<Vector2> path;
+        for (const engine::Vector3 corner : level->GetPositions()) {
+            const Vector2 to{corner.x, corner.y};
+            if (!path.empty()) {
+                const Vector2 from = path.back();
+                const int pieces = std::max(1, static_cast<int>(std::ceil(Vector2::Distance(from, to) / kSolveStep)));
+                for (int k = 1; k < pieces; ++k) path.push_back(Vector2::Lerp(from, to, float(k) / float(pieces)));
+            }
+            path.push_back(to);
+        }
+        return path;
+    }
+};
+
+// Opens the game scene as soon as it runs; the music and the sound manager carry over.
+class LoaderStandIn : public engine::Component {
+public:
+    void Start() override { engine::Engine::Get().scenes().LoadScene(scenes::kGameIndex); }
+};
+
+engine::Camera* MainCamera(engine::Scene& scene) {
+    GameObject* object = scene.CreateObject("Main Camera");
+    object->transform().localPosition = {0.0f, 0.0f, -10.0f};
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->orthographicSize = 5.0f;
+    camera->backgroundColor = kSceneBackground;
+    return camera;
+}
+
+Drawer* StrokeCapture(engine::Scene& scene, engine::Camera* camera) {
+    auto* drawer = scene.CreateObject("Drawer")->AddComponent<Drawer>();
+    drawer->cam = camera;
+    if (auto brush = engine::Resources::LoadTemplate("Brush")) drawer->brush = std::move(*brush);
+    return drawer;
+}
+
+Tutorial* TutorialMarker(engine::Scene& scene) {
+    GameObject* marker = scene.CreateObject("TutorialMarker");
+    auto* sprite = marker->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::Sprites::Load(Tutorial::kMarkerSprite);
+    sprite->sortingLayerName = "Hint";
+    sprite->SetEnabled(false);
+    auto* tutorial = scene.CreateObject("Tutorial")->AddComponent<Tutorial>();
+    tutorial->sr = sprite;
+    return tutorial;
+}
+
+// A burst of paper bits from below the figure, falling back through it.
+engine::ParticleSystem* Confetti(engine::Scene& scene) {
+    GameObject* object = scene.CreateObject("Confetti");
+    object->SetActive(false);  // so it does not play before it is configured
+    object->transform().localPosition = {0.0f, -3.2f, 0.0f};
+    auto* confetti = object->AddComponent<engine::ParticleSystem>();
+    confetti->playOnAwake = false;
+    confetti->burstCount = 90;
+    confetti->startLifetime = 2.2f;
+    confetti->startSpeedMin = 6.0f;
+    confetti->startSpeedMax = 11.0f;
+    confetti->startSize = 0.16f;
+    confetti->spreadAngle = 70.0f;
+    confetti->gravity = {0.0f, -7.5f, 0.0f};
+    confetti->startColors = {{1.0f, 0.64f, 0.26f}, {0.30f, 0.78f, 0.45f}, {0.38f, 0.66f, 1.0f},
+                             {1.0f, 0.42f, 0.55f}, {1.0f, 0.86f, 0.30f}};
+    confetti->sortingLayerName = "Effects";
+    object->SetActive(true);
+    return confetti;
+}
+
+// Effects by index: 0 solved, 1 unused, 2 click, 3 failed stroke.
+void ConfigureSounds(SoundManager& sound) {
+    const auto click = engine::AudioClips::Load("Sounds/Click");
+    sound._sounds = {engine::AudioClips::Load("Sounds/Solved"), click, click, engine::AudioClips::Load("Sounds/Fail")};
+    sound._musicTracks = {engine::AudioClips::Load("Sounds/Music")};
+}
+
+SoundManager* CarriedSoundManager(engine::Scene& scene) {
+    if (SoundManager::Instance) return SoundManager::Instance;
+    GameObject* object = scene.CreateObject("SoundManager");
+    engine::SceneManager::CarryOver(object);
+    auto* sound = object->AddComponent<SoundManager>();
+    ConfigureSounds(*sound);
+    return sound;
+}
+
+void LoadAssets(GameManager& game) {
+    if (auto config = Configuration::Load(Configuration::DefaultFile())) game.config = std::move(*config);
+    if (auto groups = BonusLevel::Load()) game.bonusLevel = std::move(*groups);
+}
+
+void Wire(GameManager& game, const GameInterface& ui) {
+    game.ui = ui.ui;
+    game.settingsView = ui.settingsView;
+    game.rewardedTipView = ui.rewardedTipView;
+    game.noAdsView = ui.noAdsView;
+    game.adNotLoaded = ui.adNotLoaded;
+    game.noConncetionView = ui.noConnectionView;
+    game.testCompleteLevel = ui.completeLevelButton;
+    game.PrewLevel = ui.previousLevelButton;
+    game.fcmToken = ui.fcmToken;
+}
+
+}  // namespace
+
+namespace scenes {
+
+void RegisterTemplates() {
+    Level::RegisterTemplate();
+    Drawer::RegisterBrushTemplate();
+    for (const char* layer : kLayers) engine::SortingLayer::Register(layer);
+}
+
+void BuildGame(engine::Scene& scene) {
+    engine::Camera* camera = MainCamera(scene);
+    scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    CarriedSoundManager(scene);
+
+    GameObject* controller = scene.CreateObject("GameManager");
+    auto* game = controller->AddComponent<GameManager>();
+    LoadAssets(*game);
+    game->gameData = controller->AddComponent<GameData>(engine::Prefs());
+    game->inAppReview = controller->AddComponent<InAppReview>();
+    game->drawer = StrokeCapture(scene, camera);
+    game->tutorial = TutorialMarker(scene);
+    game->confetti = Confetti(scene);
+    Wire(*game, BuildGameInterface(scene, game->inAppReview));
+    controller->AddComponent<GameProbeBinding>()->game = game;
+}
+
+void BuildLoaderStandIn(engine::Scene& scene) {
+    scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    CarriedSoundManager(scene)->PlayMusic(0);
+    scene.CreateObject("Loader")->AddComponent<LoaderStandIn>();
+}
+
+}  // namespace scenes

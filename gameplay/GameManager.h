@@ -1,0 +1,202 @@
+#pragma once
+// The game's controller: restores the progress, opens the level the player is at, judges every stroke,
+// completes or fails the level, decides when a bonus level is earned and moves on to the next regular or
+// bonus level. It also reports the level progress to analytics and wires the screens and side views.
+//
+// Its parts live in GameManager.cpp (start-up, properties, screen wiring), GameManagerLevels.cpp (opening
+// levels), GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the strokes),
+// GameManagerReports.cpp (analytics) and GameManagerRewards.cpp (hint, bonus reward, remove-ads offer,
+// rate prompt).
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "gameplay/BonusLevel.h"
+#include "gameplay/Configuration.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+class GameObject;
+class ParticleSystem;
+}  // namespace engine
+
+class AdNotLoadedView;
+class Drawer;
+class GameData;
+class InAppReview;
+class Level;
+class NoAdsView;
+class NoConnectionView;
+class RewardedTipView;
+class SettingsDropdownView;
+class SoundManager;
+class Tutorial;
+class UI;
+class UIButton;
+class UIScreen;
+
+class GameManager : public engine::Component {
+public:
+    // Analytics event parameters: an object of name → integer, text or boolean; null stands for no map.
+    using EventParameters = nlohmann::json;
+
+    // Sound effects by index.
+    static constexpr int kLevelSolvedSound = 0;
+    static constexpr int kButtonClickSound = 2;
+    static constexpr int kFailedStrokeSound = 3;
+
+    // Scene-configured references.
+    engine::GameObject* fcmToken = nullptr;  // debug text field; shown only with DebugUI
+    UIButton* testCompleteLevel = nullptr;   // debug: completes the current level
+    UIButton* PrewLevel = nullptr;           // debug: goes back one level
+    Configuration config;
+    BonusLevel bonusLevel;
+    GameData* gameData = nullptr;
+    UI* ui = nullptr;
+    float drawRange = 0.5f;  // the base catch radius in world units
+    Drawer* drawer = nullptr;
+    engine::ParticleSystem* confetti = nullptr;
+    Tutorial* tutorial = nullptr;
+    InAppReview* inAppReview = nullptr;
+    SettingsDropdownView* settingsView = nullptr;
+    RewardedTipView* rewardedTipView = nullptr;
+    NoAdsView* noAdsView = nullptr;
+    AdNotLoadedView* adNotLoaded = nullptr;
+    NoConnectionView* noConncetionView = nullptr;
+    bool sortTutorialAlongCurve = true;  // configured, not read: each level carries its own flag
+
+    // Play state.
+    bool itsBonusLevel = false;  // from earning a bonus level until NextLevel
+    int lastBonusLevel = 0;      // bonus levels earned since installation; persisted
+    int levelToShowBonus = 0;    // the bonus cadence L: every L-th solved regular level earns one
+    int level_list_second = 0;
+    SoundManager* sound = nullptr;  // found at start
+    std::vector<int> reviewLevels;  // level positions at which the rate prompt may come
+    bool testInternetConnection = false;
+    bool testInternetConnected = false;
+    std::vector<std::string> levels;  // the regular level ids in play order
+    int bonusLevelCount = 0;          // index, within the current bonus group, of the next level to open
+    bool firstShow = false;           // a bonus level has just been earned; its offer is still to come
+    std::vector<UIScreen*> ratePreviousScreens;
+
+    // Raised with the verdict of every judged stroke, before the level is completed or failed.
+    engine::Event<bool> OnLevelJudged;
+
+    ~GameManager() override { StopAllCoroutines(); }  // its sequences touch members until they go
+
+    void Start() override;
+    void Update() override;
+
+    const Configuration& Config() const { return config; }
+
+    Level* CurrentLevel() const { return currentLevel; }
+    // Also sets the custom key "current_level" to the level's name ("null" without one).
+    void SetCurrentLevel(Level* level);
+    bool IsLevelStarted() const { return isLevelStarted; }
+    // Turning it on raises the current level's OnPlay.
+    void SetIsLevelStarted(bool started);
+    int LevelIndex() const { return levelIndex; }
+    void SetLevelIndex(int value);  // persisted at once
+    int CompletedLevels() const { return completedLevels; }
+    void SetCompletedLevels(int value);  // persisted at once
+    int GameSession() const { return gameSession; }
+    void SetGameSession(int value);  // persisted at once
+    bool RemoveAds() const { return removeAds; }
+    void SetRemoveAds(bool value);  // persisted at once
+    bool InternetConnection() const { return internetConnection; }
+    // A change shows or hides the no-connection popup.
+    void SetInternetConnection(bool value);
+    int DrawAttempts() const { return drawAttempts; }
+
+    // Camera half-height 6.25 on screens narrower than 9:16, else 5.
+    void SetAspectRatio();
+    // The first level set of the configuration.
+    void SetLevels();
+    // Opens the level `id` of the regular list, or of the bonus folder when `bonus`.
+    void SetLevel(const std::string& id, bool bonus);
+    // The bonus group (lastBonusLevel − bonusCounters) modulo the group count: 0 the one earned next,
+    // 1 the one earned last.
+    const BonusLevelComponent& GetBonusLevel(int bonusCounters) const;
+
+    void CompleteLevel(bool complete);
+    // The next regular level.
+    void NextLevel();
+    // The level of the regular list at levelIndex.
+    void OpenNextLevel();
+    // The bonus level `level`.
+    void OpenNextLevel(const std::string& level);
+    // The next level of the bonus group earned last; back to the regular list when it is finished.
+    void NextBonusLevel();
+
+    // The hint button: shows the level's points (free when ads are removed, else for a rewarded ad).
+    void TipForRewardedVideo();
+    // The bonus offer's rewarded unlock.
+    void ShowBonusLevelReward();
+    // The remove-ads offer.
+    void BuyRemoveAds();
+    // true: opens the rate screen over the open screens; false: reopens what was open before.
+    void ShowRateScreen(bool show);
+
+    void ReportEvent(const std::string& key, const EventParameters& parameters = nullptr);
+    void ReportDesignEvent(const std::string& key, const EventParameters& parameters = nullptr);
+
+    // Puts the three judging handlers on the drawer's notifications, for the rest of this controller's life.
+    void AddJudgingHandlers();
+
+private:
+    // Start-up.
+    const char* MissingReference() const;
+    void ReadProgress();
+    void WireDebugButtons();
+    void WireScreens();
+    void WireViews();
+    void OnScreenOpened(UIScreen* screen);
+    void UpdateRemoveAdsButton();
+
+    // Opening a level.
+    bool PlaceLevel(const engine::Template& level);
+    void ShowLevelScreens(bool bonus);
+    void StartTutorial();
+    void OnCompleteClip();
+
+    // Completion.
+    void SolveLevel();
+    void Celebrate();
+    void DecideBonus(int solvedBefore);
+    void FailStroke();
+
+    // Rewards and the rate prompt.
+    void ShowPoints();
+    void RewardedAdUnavailable();
+    void RateLevelOnCompleteClip(int level);
+    engine::Routine RatePrompt(int level);
+
+    // Reports.
+    void LevelStatusReport(bool start);
+    void SpecialLevelStatusReport(bool start);
+    void ReportProgression(bool start, const char* mode);
+
+    // Judging.
+    void BeginStroke();
+    void JudgeSample();
+    void JudgeStroke();
+    bool StrokeSolvesLevel() const;
+
+    Level* currentLevel = nullptr;
+    bool isLevelStarted = false;
+    int levelIndex = 0;
+    int completedLevels = 0;
+    bool isOutOfDrawArea = false;  // the stroke in progress has left the draw area
+    int gameSession = 0;
+    bool removeAds = false;
+    int drawAttempts = 0;  // strokes ended on the current level
+    bool internetConnection = true;
+    bool sessionStarted_ = false;  // false: the scene left the controller unconfigured; it only judges
+    engine::RoutineHandle progressBar_;
+    engine::RoutineHandle ratePrompt_;
+    std::vector<engine::Connection> judging_;
+    std::vector<engine::Connection> wiring_;
+};

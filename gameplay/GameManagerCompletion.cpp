@@ -1,0 +1,119 @@
+// The end of a judged stroke: a solved level stores its record, celebrates and decides whether a bonus
+// level is earned; a failed stroke only sounds, and only when it ended on the interface but off a button.
+#include "gameplay/Drawer.h"
+#include "gameplay/GameData.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Level.h"
+#include "gameplay/PrefsKeys.h"
+#include "interface/BonusLevelCompleteScreen.h"
+#include "interface/Extensions.h"
+#include "interface/LevelCompleteScreen.h"
+#include "interface/RewardedTipView.h"
+#include "interface/SoundManager.h"
+#include "interface/UI.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/services/Haptics.h"
+
+using engine::Log;
+
+namespace {
+
+// The remainder with the sign of the dividend; a divisor of 0 leaves the dividend, −1 gives 0.
+int Remainder(int dividend, int divisor) {
+    if (divisor == 0) return dividend;
+    if (divisor == -1) return 0;
+    return dividend % divisor;
+}
+
+// Progress towards the next bonus level, in per cent, single precision. Without a positive cadence no
+// bonus level lies ahead, so there is no progress to show.
+float Percent(int solved, int cadence) {
+    if (cadence <= 0) return 0.0f;
+    return static_cast<float>(Remainder(solved, cadence)) / static_cast<float>(cadence) * 100.0f;
+}
+
+}  // namespace
+
+void GameManager::CompleteLevel(bool complete) {
+    OnLevelJudged.Invoke(complete);
+    if (!sessionStarted_ || !currentLevel) return;
+    currentLevel->SetIsCompleted(complete);
+    drawer->Enabled = !complete;
+    drawer->Clear();
+    if (complete) {
+        SolveLevel();
+    } else {
+        FailStroke();
+    }
+}
+
+void GameManager::SolveLevel() {
+    SetIsLevelStarted(false);
+    GameData::LevelData record = gameData->Load(currentLevel->name());
+    record.completed = true;
+    record.attempts = drawAttempts;
+    gameData->Save(record);
+    currentLevel->OnComplete.Invoke();
+    engine::Haptics::Pulse();
+    rewardedTipView->Show(false);
+    if (itsBonusLevel) {
+        // A bonus level leaves the regular position and the solved count alone.
+        Celebrate();
+        ui->ShowScreen<LevelCompleteScreen>(0);
+        SpecialLevelStatusReport(false);
+        return;
+    }
+    LevelStatusReport(false);
+    DecideBonus(completedLevels);
+    Celebrate();
+    SetLevelIndex(levelIndex + 1);
+    SetCompletedLevels(completedLevels + 1);
+    if (levelIndex >= static_cast<int>(levels.size())) SetLevelIndex(0);  // the list starts over
+}
+
+void GameManager::Celebrate() {
+    confetti->Play();
+    sound->PlaySound(kLevelSolvedSound);
+}
+
+// Every levelToShowBonus-th solved regular level earns a bonus level, offered when the completion clip
+// ends; the others show how far the next one is.
+void GameManager::DecideBonus(int solvedBefore) {
+    const int cadence = levelToShowBonus;
+    if (Remainder(solvedBefore + 1, cadence) != 0) {
+        itsBonusLevel = false;
+        auto* screen = ui->GetScreen<LevelCompleteScreen>();
+        screen->percents = Percent(solvedBefore + 1, cadence);
+        screen->oldPercent = Percent(solvedBefore, cadence);
+        Log::Info("Percent {0} {1}", screen->oldPercent, screen->percents);
+        ui->ShowScreen<LevelCompleteScreen>(0);
+        return;
+    }
+    itsBonusLevel = true;
+    firstShow = true;
+    ++lastBonusLevel;
+    engine::SettingsStore& prefs = engine::Prefs();
+    prefs.SetInt(PrefsKeys::LastBonusLevel, lastBonusLevel);
+    prefs.Save();
+}
+
+void GameManager::FailStroke() {
+    const engine::Vector2 end = drawer->LastPosition;
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({end.x, end.y, 0.0f});
+    const engine::GameObject* hit = Extensions::UIRaycast({screen.x, screen.y});
+    if (hit && !hit->GetComponent<engine::Button>()) sound->PlaySound(kFailedStrokeSound);
+}
+
+void GameManager::OnCompleteClip() {
+    if (firstShow) {
+        ui->ShowScreen<BonusLevelCompleteScreen>(0);
+        firstShow = false;
+        return;
+    }
+    ui->GetScreen<LevelCompleteScreen>()->ShowNextButton(true);
+}

@@ -1,0 +1,129 @@
+// Opening levels: the regular list, the bonus groups and the way from one level to the next.
+#include <string>
+
+#include "gameplay/Drawer.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Level.h"
+#include "gameplay/Tutorial.h"
+#include "interface/GameScreen.h"
+#include "interface/LevelCompleteScreen.h"
+#include "interface/MainScreen.h"
+#include "interface/RewardedTipView.h"
+#include "interface/UI.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+
+using engine::Log;
+
+namespace {
+
+constexpr const char* kLevelFolder = "Levels\\";
+// The first positions of the list teach the game: points shown and the hint gliding along them.
+constexpr int kLastTutorialPosition = 2;
+constexpr float kHintPassSeconds = 1.0f;
+constexpr float kHintPauseSeconds = 1.0f;
+
+}  // namespace
+
+void GameManager::SetLevel(const std::string& id, bool bonus) {
+    const auto level = engine::Resources::LoadTemplate((bonus ? BonusLevel::kLevelFolder : kLevelFolder) + id);
+    if (!level) return;  // an authoring fault, reported by the loader
+    SetIsLevelStarted(false);
+    Log::Info("Set level: {0}", level->name);
+    drawer->Enabled = false;
+    ui->ShowScreen<MainScreen>(0);
+    if (!PlaceLevel(*level)) return;
+    drawAttempts = 0;
+    ShowLevelScreens(bonus);
+    drawer->Enabled = true;
+    rewardedTipView->Show(true);
+    currentLevel->OnLoad.Invoke();
+    currentLevel->OnPlay.AddListener([this] { tutorial->Close(); });
+    if (levelIndex <= kLastTutorialPosition) StartTutorial();
+    currentLevel->OnCompleteClip.RemoveAllListeners();
+    currentLevel->OnCompleteClip.AddListener([this] { OnCompleteClip(); });
+    // Interstitial gating and the connection check join here with the advertising and network hooks.
+    if (bonus) {
+        SpecialLevelStatusReport(true);
+    } else {
+        LevelStatusReport(true);
+    }
+}
+
+bool GameManager::PlaceLevel(const engine::Template& level) {
+    if (currentLevel) engine::GameObject::Destroy(&currentLevel->gameObject());
+    engine::GameObject* placed = engine::TemplateFactory::Instantiate(level, gameObject().scene());
+    Level* instance = placed ? placed->GetComponent<Level>() : nullptr;
+    if (!instance) {
+        Log::Error("GameManager: the template {0} is no level", level.resourcePath);
+        SetCurrentLevel(nullptr);
+        return false;
+    }
+    instance->Init();
+    SetCurrentLevel(instance);
+    return true;
+}
+
+// The level-complete screen of a regular level shows the picture of the bonus group earned next; a
+// bonus level's screens show its own group, and the game screen its progress through the group.
+void GameManager::ShowLevelScreens(bool bonus) {
+    auto* gameScreen = ui->GetScreen<GameScreen>();
+    auto* completeScreen = ui->GetScreen<LevelCompleteScreen>();
+    const int number = completedLevels + 1;
+    const BonusLevelComponent& group = GetBonusLevel(bonus ? 1 : 0);
+    gameScreen->SetLevelNumber(number, bonus ? group.levelHeader[bonusLevelCount] : "");
+    completeScreen->SetLevelNumber(number, group.levelHeader[0]);
+    completeScreen->SetImage(group.shaded, group.complete);
+    ui->ShowScreen(gameScreen, 0);
+    if (!bonus) return;
+    StopCoroutine(progressBar_);
+    const int groupSize = static_cast<int>(group.Level.size());
+    progressBar_ = StartCoroutine(
+        gameScreen->SetProgressBar(static_cast<float>(bonusLevelCount + 1) / static_cast<float>(groupSize), groupSize));
+}
+
+void GameManager::StartTutorial() {
+    currentLevel->SetIsPointsVisible(true);
+    rewardedTipView->Show(false);
+    tutorial->Show(currentLevel->GetPositions(), kHintPassSeconds, kHintPauseSeconds, currentLevel->sortTutorialAlongCurve);
+}
+
+// The remainder is taken into the group range also for a negative dividend (asking for the group earned
+// last before any was earned), where a plain remainder would point before the first group.
+const BonusLevelComponent& GameManager::GetBonusLevel(int bonusCounters) const {
+    const int count = static_cast<int>(bonusLevel.bonusLevels.size());
+    const int index = ((lastBonusLevel - bonusCounters) % count + count) % count;
+    return bonusLevel.bonusLevels[index];
+}
+
+// The interstitial before the next level joins here with the advertising controller; until then the
+// level opens at once, as after an interstitial that was not shown.
+void GameManager::NextLevel() {
+    bonusLevelCount = 0;
+    itsBonusLevel = false;
+    OpenNextLevel();
+}
+
+void GameManager::OpenNextLevel() {
+    ui->GetScreen<LevelCompleteScreen>()->ShowNextButton(false);
+    SetLevel(levels[levelIndex], false);
+    RateLevelOnCompleteClip(levelIndex);
+}
+
+void GameManager::OpenNextLevel(const std::string& level) {
+    ui->GetScreen<LevelCompleteScreen>()->ShowNextButton(false);
+    SetLevel(level, true);
+    RateLevelOnCompleteClip(levelIndex);
+}
+
+// The level opens before the count moves on, so its caption and progress bar are those of the old count.
+void GameManager::NextBonusLevel() {
+    const BonusLevelComponent& group = GetBonusLevel(1);
+    if (bonusLevelCount > static_cast<int>(group.Level.size()) - 1) {
+        NextLevel();
+        return;
+    }
+    OpenNextLevel(group.Level[bonusLevelCount].name);
+    ++bonusLevelCount;
+}

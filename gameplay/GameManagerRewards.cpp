@@ -1,0 +1,82 @@
+// The hooks of the play loop into advertising, purchases and store reviews: the rewarded hint, the
+// bonus unlock, the remove-ads offer and the rate prompt. Without the advertising and purchase
+// controllers a rewarded advertisement is never ready and nothing can be bought.
+#include <algorithm>
+
+#include "gameplay/GameManager.h"
+#include "gameplay/Level.h"
+#include "gameplay/PrefsKeys.h"
+#include "interface/AdNotLoadedView.h"
+#include "interface/InAppReview.h"
+#include "interface/LevelCompleteScreen.h"
+#include "interface/NoAdsView.h"
+#include "interface/RateScreen.h"
+#include "interface/RewardedTipView.h"
+#include "interface/UI.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+constexpr float kAdNotLoadedSeconds = 2.0f;
+constexpr float kRatePromptDelaySeconds = 0.2f;
+
+}  // namespace
+
+void GameManager::TipForRewardedVideo() {
+    if (removeAds) {
+        ShowPoints();
+        return;
+    }
+    RewardedAdUnavailable();
+}
+
+// The remove-ads purchase does not skip this advertisement.
+void GameManager::ShowBonusLevelReward() { RewardedAdUnavailable(); }
+
+void GameManager::ShowPoints() {
+    currentLevel->SetIsPointsVisible(true);
+    rewardedTipView->Show(false);
+}
+
+// As when a rewarded advertisement does not load: a short popup, and no reward.
+void GameManager::RewardedAdUnavailable() { adNotLoaded->Show(kAdNotLoadedSeconds); }
+
+void GameManager::BuyRemoveAds() {
+    ReportEvent("no_ads_open");
+    ReportDesignEvent("no_ads_open");
+    engine::Log::Warning("IAP not available: cannot buy remove_ads");
+}
+
+// The offer is shown only while a purchase controller is ready to sell, and there is none yet.
+void GameManager::UpdateRemoveAdsButton() { noAdsView->Show(false); }
+
+void GameManager::RateLevelOnCompleteClip(int level) {
+    StopCoroutine(ratePrompt_);
+    ratePrompt_ = StartCoroutine(RatePrompt(level));
+}
+
+// Each level position prompts at most once, and never at or below the last one prompted.
+engine::Routine GameManager::RatePrompt(int level) {
+    if (inAppReview->Reviewed()) co_return;
+    if (std::find(reviewLevels.begin(), reviewLevels.end(), level) == reviewLevels.end()) co_return;
+    if (engine::Prefs().GetInt(PrefsKeys::LastReviewLevel) >= level) co_return;
+    co_await engine::WaitForSeconds(kRatePromptDelaySeconds);
+    engine::SettingsStore& prefs = engine::Prefs();
+    prefs.SetInt(PrefsKeys::LastReviewLevel, level);
+    prefs.Save();
+    ShowRateScreen(true);
+}
+
+void GameManager::ShowRateScreen(bool show) {
+    if (show) {
+        ratePreviousScreens = ui->ActiveScreens();
+        ui->ShowScreen<RateScreen>(0);
+        return;
+    }
+    ui->ShowScreen(ratePreviousScreens, 0);
+    auto* completeScreen = ui->GetScreen<LevelCompleteScreen>();
+    if (std::find(ratePreviousScreens.begin(), ratePreviousScreens.end(), completeScreen) != ratePreviousScreens.end()) {
+        completeScreen->ShowNextButton(true);
+    }
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The game as the executable runs it headless, in this process: the shipped settings with overrides, the
+// build's scenes from the start-up scene on, the fixed-step backend and the scenario runner for input.
+// Restart() starts a fresh engine on the same data folder, as a player reopening the game.
+// Header-only: the shared test support library does not link the game code.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Application.h"
+#include "app/GameProbe.h"
+#include "app/ScenarioRunner.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Level.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
+#include "support/TempFolder.h"
+
+namespace testsupport {
+
+class GameSession {
+public:
+    using Seed = std::function<void(engine::SettingsStore&)>;
+    static constexpr float kStep = 1.0f / 60.0f;
+    static constexpr int kMaxWaitFrames = 60 * 30;
+
+    // `overrides` is merged over the shipped settings; `seed` writes stored keys before the game starts.
+    explicit GameSession(nlohmann::json overrides = nlohmann::json::object(), Seed seed = {})
+        : overrides_(std::move(overrides)) {
+        Restart(std::move(seed));
+    }
+    ~GameSession() { Stop(); }
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Stops the running game and starts it again on the same data folder; false when no level opened
+    // with its screen.
+    bool Restart(Seed seed = {}) {
+        Stop();
+        engine::Screen::SetSize(540, 960);
+        engine::Input::Reset();
+        engine::Log::ClearCapture();
+        auto settings = application::LoadSettings({});
+        engine::MergeSettings(*settings, overrides_);
+        engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{folder_ / "data", std::move(*settings)});
+        if (seed) seed(engine_->prefs());
+        application::RegisterScenes(engine_->scenes());
+        backend_ = std::make_unique<engine::HeadlessBackend>(*engine_, kStep);
+        runner_ = std::make_unique<ScenarioRunner>(*engine_, *backend_);
+        engine_->scenes().LoadScene(0);
+        return StepUntil([this] { return !Level().empty() && !Screens().empty(); });
+    }
+
+    engine::Engine& engine() { return *engine_; }
+    engine::HeadlessBackend& backend() { return *backend_; }
+    ScenarioRunner& runner() { return *runner_; }
+    engine::SettingsStore& prefs() { return engine_->prefs(); }
+    GameManager& game() const { return *engine_->scene().FindObjectOfType<GameManager>(); }
+
+    std::string Level() const {
+        const GameProbe& probe = GameProbe::Instance();
+        return probe.currentLevel ? probe.currentLevel() : std::string();
+    }
+    std::vector<std::string> Screens() const {
+        const GameProbe& probe = GameProbe::Instance();
+        return probe.activeScreens ? probe.activeScreens() : std::vector<std::string>();
+    }
+
+    void Frames(int n) { backend_->Steps(n); }
+    void Seconds(float seconds) { backend_->Steps(static_cast<int>(seconds / kStep + 0.5f)); }
+
+    // Steps frames until the condition holds; false when it still does not after half a minute of play.
+    template <typename Condition>
+    bool StepUntil(Condition condition) {
+        for (int i = 0; i < kMaxWaitFrames && !condition(); ++i) backend_->Step();
+        return condition();
+    }
+
+    // An active interface button by its object name, or null.
+    engine::Button* ButtonNamed(const std::string& name) const {
+        const engine::GameObject* object = engine_->scene().Find(name);
+        return object ? object->GetComponent<engine::Button>() : nullptr;
+    }
+    // Waits for the button to show, then taps it through the pointer.
+    bool TapWhenShown(const std::string& name) {
+        return StepUntil([&] { return ButtonNamed(name) != nullptr; }) && runner_->Tap(name);
+    }
+
+    // Solves the level in play and goes on with the next button or, on a bonus offer, its free try or
+    // skip; true once another level is in play.
+    bool SolveAndMoveOn() {
+        const std::string solved = Level();
+        if (!runner_->Solve()) return false;
+        while (Level() == solved) {
+            std::string button;
+            const bool found = StepUntil([&] {
+                for (const char* name : {"NextButton", "TryFreeButton", "SkipButton"}) {
+                    if (ButtonNamed(name)) {
+                        button = name;
+                        return true;
+                    }
+                }
+                return false;
+            });
+            if (!found || !runner_->Tap(button)) return false;
+            Frames(1);
+        }
+        return true;
+    }
+
+    // The world position of an interface object's centre, for strokes that end on it.
+    engine::Vector2 WorldAt(const std::string& objectName) const {
+        const engine::GameObject* object = engine_->scene().Find(objectName);
+        const engine::Rect r = engine::RectTransform::ScreenRectOf(*object);
+        const engine::Vector3 world =
+            engine::Camera::main()->ScreenToWorldPoint({r.x + r.width / 2, r.y + r.height / 2, 10.0f});
+        return {world.x, world.y};
+    }
+
+    // The events of this run with that name, in delivery order.
+    std::vector<engine::DeliveredEvent> Events(const std::string& name) const {
+        std::vector<engine::DeliveredEvent> found;
+        for (const auto& event : engine_->eventLog().Events()) {
+            if (event.name == name) found.push_back(event);
+        }
+        return found;
+    }
+
+private:
+    void Stop() {
+        runner_.reset();
+        backend_.reset();
+        engine_.reset();
+        engine::Input::Reset();
+    }
+
+    TempFolder folder_;
+    nlohmann::json overrides_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::HeadlessBackend> backend_;
+    std::unique_ptr<ScenarioRunner> runner_;
+};
+
+}  // namespace testsupport
