@@ -6,6 +6,8 @@
 #include <chrono>
 #include <limits>
 #include <optional>
+
+#include <fmt/format.h>
 #include <vector>
 
 #include <curl/curl.h>
@@ -156,7 +158,7 @@ engine::Color Extensions::ToColor(std::string_view value) {
     return engine::Color::Clear();
 }
 
-std::string Extensions::ToHtmlColor(engine::Color value) { return "#" + engine::ToHtmlStringRGB(value); }
+std::string Extensions::ToHtmlColor(engine::Color value) { return fmt::format("#{}", engine::ToHtmlStringRGB(value)); }
 
 engine::Vector3 Extensions::Center(std::span<const engine::Vector3> points) { return BoxCentre(points); }
 
