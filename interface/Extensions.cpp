@@ -6,8 +6,6 @@
 #include <chrono>
 #include <limits>
 #include <optional>
-
-#include <fmt/format.h>
 #include <vector>
 
 #include <curl/curl.h>
