@@ -32,6 +32,9 @@ EventLog::EventLog(std::filesystem::path databaseFile) : impl_(std::make_unique<
     if (databaseFile.empty()) return;
     if (sqlite3_open(databaseFile.string().c_str(), &impl_->db) != SQLITE_OK ||
         sqlite3_busy_timeout(impl_->db, 2000) != SQLITE_OK ||
+        // A record of what left the game, not progress: surviving the process is enough, so it skips the
+        // fsync that every settings write pays.
+        sqlite3_exec(impl_->db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(impl_->db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(impl_->db, "INSERT INTO event_log (service, kind, name, params) VALUES (?, ?, ?, ?)", -1,
                            &impl_->insert, nullptr) != SQLITE_OK) {
