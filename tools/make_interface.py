@@ -11,7 +11,8 @@ which carries its own colours. Pure standard library: PNGs are written with zlib
 import math
 import pathlib
 import struct
-import zlib
+
+from pngwriter import png_bytes
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "resources" / "Interface"
 ICON = 128
@@ -205,10 +206,6 @@ PICTURES = {
 
 # PNG ------------------------------------------------------------------------------------------------
 
-def png_chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-
 def png(width, height, paint):
     rows = bytearray()
     for j in range(height):
@@ -216,9 +213,7 @@ def png(width, height, paint):
         for i in range(width):
             r, g, b, a = paint(i + 0.5, j + 0.5)
             rows += bytes(max(0, min(255, round(v * 255))) for v in (r, g, b, a))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-            + png_chunk(b"IEND", b""))
+    return png_bytes(width, height, bytes(rows))
 
 
 def main():

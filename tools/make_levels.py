@@ -23,7 +23,8 @@ import math
 import pathlib
 import struct
 import sys
-import zlib
+
+from pngwriter import png_bytes
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "resources"
 LEVELS = ROOT / "Levels"
@@ -547,17 +548,6 @@ class Canvas:
                               round(min(1.0, p[2] / a) * 255), round(min(1.0, a) * 255)))
             rows.append(bytes(row))
         return png_bytes(self.size, self.size, b"".join(rows))
-
-
-def png_chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def png_bytes(width, height, raw):
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(raw, 9))
-            + png_chunk(b"IEND", b""))
 
 
 def darker(colour, factor):

@@ -7,8 +7,8 @@ White with a bright core and a soft halo fading to clear; the tutorial tints and
 """
 import math
 import pathlib
-import struct
-import zlib
+
+from pngwriter import png_bytes
 
 SIZE = 96
 CORE = 0.28   # radius of the solid core, as a fraction of half the picture
@@ -38,21 +38,10 @@ def pixels():
     return b"".join(rows)
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def png(width, height, raw):
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
-
-
 def main():
     out = pathlib.Path(__file__).resolve().parent.parent / "resources" / "Tutorial" / "Marker.png"
     out.parent.mkdir(parents=True, exist_ok=True)
-    out.write_bytes(png(SIZE, SIZE, pixels()))
+    out.write_bytes(png_bytes(SIZE, SIZE, pixels()))
     print(out)
 
 
