@@ -24,19 +24,27 @@ public:
     static void Install(SystemServices* services);  // null: back to the headless one
 };
 
-// Records opened addresses instead of opening them, for the headless backend and tests.
-class HeadlessSystemServices : public SystemServices {
+// The product name and platform as configured; backends add how an address is opened.
+class ConfiguredSystemServices : public SystemServices {
 public:
-    HeadlessSystemServices(std::string productName, RuntimePlatform platform)
+    ConfiguredSystemServices(std::string productName, RuntimePlatform platform)
         : productName_(std::move(productName)), platform_(platform) {}
-    void OpenURL(const std::string& url) override;
     std::string ProductName() const override { return productName_; }
     RuntimePlatform Platform() const override { return platform_; }
-    const std::vector<std::string>& OpenedUrls() const { return opened_; }
 
 private:
     std::string productName_;
     RuntimePlatform platform_;
+};
+
+// Records opened addresses instead of opening them, for the headless backend and tests.
+class HeadlessSystemServices : public ConfiguredSystemServices {
+public:
+    using ConfiguredSystemServices::ConfiguredSystemServices;
+    void OpenURL(const std::string& url) override;
+    const std::vector<std::string>& OpenedUrls() const { return opened_; }
+
+private:
     std::vector<std::string> opened_;
 };
 
