@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -122,6 +123,12 @@ inline RoutineAwaiter<routine_detail::PredicateWait> WaitUntil(std::function<boo
 }
 inline RoutineAwaiter<routine_detail::PredicateWait> WaitWhile(std::function<bool()> condition) {
     return {{[c = std::move(condition)] { return !c(); }}};
+}
+// Waits until an asynchronous operation (a web request, a scene load, a review flow) is done; it
+// resumes on the main thread like every routine. Safe to write inside co_await (see above).
+template <typename Operation>
+RoutineAwaiter<routine_detail::PredicateWait> WaitFor(std::shared_ptr<Operation> operation) {
+    return WaitUntil([operation] { return !operation || operation->IsDone(); });
 }
 
 // Identifies a started routine so it can be stopped.

@@ -15,7 +15,7 @@ class Scene;
 class AsyncOperation {
 public:
     float progress() const { return progress_; }
-    bool isDone() const { return done_; }
+    bool IsDone() const { return done_; }
     // While false the load stops at 0.9 and the switch waits, as a loading screen may want.
     bool allowSceneActivation = true;
 

@@ -40,11 +40,11 @@ TEST(Engine, CarriedObjectsSurviveASceneSwitchAndOthersGo) {
     ASSERT_TRUE(operation);
     operation->allowSceneActivation = false;
     for (int i = 0; i < 10; ++i) engine.Frame(1 / 60.f);
-    EXPECT_FALSE(operation->isDone());
+    EXPECT_FALSE(operation->IsDone());
     EXPECT_FLOAT_EQ(operation->progress(), 0.9f);
     operation->allowSceneActivation = true;
     engine.Frame(1 / 60.f);
-    EXPECT_TRUE(operation->isDone());
+    EXPECT_TRUE(operation->IsDone());
     EXPECT_EQ(engine.scenes().ActiveSceneName(), "Game");
     EXPECT_EQ(engine.scene().Find("Sound"), kept);
     EXPECT_EQ(engine.scene().Find("LoaderOnly", true), nullptr);
