@@ -45,6 +45,13 @@ void OpenFirstScene(engine::Engine& engine) {
     }
 }
 
+// An installed game keeps its resources beside the executable; a build runs from the source tree's.
+void FindResources() {
+    std::error_code ec;
+    const auto beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "resources";
+    if (!ec && std::filesystem::is_directory(beside, ec)) engine::Resources::SetRoot(beside);
+}
+
 int RunWindowed(engine::Engine& engine, const CommandLine& cl) {
     ScopedSystemServices<engine::SdlSystemServices> services;
     OpenFirstScene(engine);
@@ -111,6 +118,7 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "penstroke: %s\n%s", error.c_str(), CommandLine::Usage());
         return 2;
     }
+    FindResources();
     auto settings = LoadSettings(cl->settingsFile);
     if (!settings) return 2;
     const std::filesystem::path data = cl->dataFolder.empty() ? engine::DefaultDataFolder() : cl->dataFolder;
