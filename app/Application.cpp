@@ -39,7 +39,7 @@ private:
 
 void OpenFirstScene(engine::Engine& engine) {
     if (engine.scenes().Has(0)) {
-        engine.scenes().LoadScene(0);
+        engine.scenes().Open(engine.scene(), 0);
     } else {
         Log::Warning("This build has no scenes; the world is empty");
     }

@@ -74,10 +74,11 @@ private:
     }
 };
 
-// Opens the game scene as soon as it runs; the music and the sound manager carry over.
+// Opens the game scene as soon as it is placed, so the first frame already shows the level; the
+// music and the sound manager carry over.
 class LoaderStandIn : public engine::Component {
 public:
-    void Start() override { engine::Engine::Get().scenes().LoadScene(scenes::kGameIndex); }
+    void Awake() override { engine::Engine::Get().scenes().LoadScene(scenes::kGameIndex); }
 };
 
 engine::Camera* MainCamera(engine::Scene& scene) {

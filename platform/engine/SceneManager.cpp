@@ -1,5 +1,7 @@
 #include "platform/engine/SceneManager.h"
 
+#include <utility>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -30,6 +32,16 @@ void SceneManager::LoadScene(int buildIndex) {
     if (LoadSceneAsync(buildIndex)) loadFrames_ = kLoadFrames;
 }
 
+void SceneManager::Open(Scene& scene, int buildIndex) {
+    if (!Has(buildIndex)) {
+        Log::Error("Scene with build index {0} is not in the build", buildIndex);
+        return;
+    }
+    Switch(scene, buildIndex);
+    // A start-up scene may ask for the next one at once (LoadScene): follow it before the first frame.
+    while (loading_ >= 0 && loadFrames_ >= kLoadFrames && operation_->allowSceneActivation) FinishLoad(scene);
+}
+
 void SceneManager::CarryOver(GameObject* object) {
     if (object) object->SetCarriedOver(true);
 }
@@ -46,10 +58,12 @@ void SceneManager::Advance(Scene& scene) {
         operation_->progress_ = 0.9f * static_cast<float>(loadFrames_) / kLoadFrames;
         return;
     }
-    if (!operation_->allowSceneActivation) return;
-    const int index = loading_;
+    if (operation_->allowSceneActivation) FinishLoad(scene);
+}
+
+void SceneManager::FinishLoad(Scene& scene) {
+    const int index = std::exchange(loading_, -1);
     auto operation = std::move(operation_);
-    loading_ = -1;
     Switch(scene, index);
     operation->progress_ = 1.0f;
     operation->done_ = true;

@@ -36,6 +36,9 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     // The switch happens at the end of this frame.
     void LoadScene(int buildIndex);
+    // The first scene, before any frame: switches at once, and on to the scene it loads at once
+    // itself (a start-up scene that opens another).
+    void Open(Scene& scene, int buildIndex);
 
     // The object (with its children) survives scene switches.
     static void CarryOver(GameObject* object);
@@ -52,6 +55,7 @@ private:
         Builder builder;
     };
     void Switch(Scene& scene, int buildIndex);
+    void FinishLoad(Scene& scene);
 
     std::map<int, Entry> scenes_;
     int active_ = -1;

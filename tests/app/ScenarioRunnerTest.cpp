@@ -67,9 +67,8 @@ TEST(ScenarioRunner, FixedStepFollowsDt) {
 
 TEST(ScenarioRunner, BadActionsAreReportedAndSkipped) {
     testsupport::TempFolder dir;
-    // The solve comes while the start-up scene is still opening the game, so no level is in play yet.
     RunResult run = RunScenario(dir, R"({"actions": [
-        {"solve": true}, {"jump": 3}, {"frames": "many"}, {"press": [1]}, {"tap": "NoSuchButton"}, {"frames": 2, "wait": 1}, {"frames": 1}
+        {"jump": 3}, {"frames": "many"}, {"press": [1]}, {"tap": "NoSuchButton"}, {"frames": 2, "wait": 1}, {"frames": 1}
     ]})");
     EXPECT_EQ(run.status, 1);
     ASSERT_TRUE(run.dump.is_object());
@@ -78,8 +77,17 @@ TEST(ScenarioRunner, BadActionsAreReportedAndSkipped) {
     EXPECT_TRUE(LogHas(run.dump, "error", "press needs [x, y]"));
     EXPECT_TRUE(LogHas(run.dump, "error", "NoSuchButton"));
     EXPECT_TRUE(LogHas(run.dump, "error", "expected an object with one member"));
+    EXPECT_EQ(run.dump["frame"], 1 + 6);  // every action, good or bad, took a frame
+}
+
+TEST(ScenarioRunner, SolveNeedsALevelInPlay) {
+    testsupport::TempFolder dir;
+    // The second solve comes while the first level shows its solved figure.
+    RunResult run = RunScenario(dir, R"({"actions": [{"solve": true}, {"solve": true}]})");
+    EXPECT_EQ(run.status, 1);
+    ASSERT_TRUE(run.dump.is_object());
+    EXPECT_EQ(run.dump["prefs"]["completedLevels"], 1);
     EXPECT_TRUE(LogHas(run.dump, "error", "solve needs a level in play"));
-    EXPECT_EQ(run.dump["frame"], 1 + 7);  // every action, good or bad, took a frame
 }
 
 TEST(ScenarioRunner, MalformedScenarioIsRefused) {
