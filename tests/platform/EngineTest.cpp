@@ -98,3 +98,17 @@ TEST(Engine, SettingsMergeDeepAndTypedReadsFallBack) {
     EXPECT_EQ(engine::Setting<int>("/name", 3), 3);
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "/name"));
 }
+
+TEST(Engine, OpeningTheFirstSceneFollowsTheSceneItOpensAtOnce) {
+    testsupport::TempFolder dir;
+    engine::Engine engine({dir.path()});
+    engine.scenes().Register(0, "Loader", [&](engine::Scene& scene) {
+        engine::SceneManager::CarryOver(scene.CreateObject("Music"));
+        engine.scenes().LoadScene(1);
+    });
+    engine.scenes().Register(1, "Game", [](engine::Scene& scene) { scene.CreateObject("Level"); });
+    engine.scenes().Open(engine.scene(), 0);
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Game");  // before any frame
+    EXPECT_NE(engine.scene().Find("Music"), nullptr);
+    EXPECT_NE(engine.scene().Find("Level"), nullptr);
+}
