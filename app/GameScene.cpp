@@ -5,6 +5,7 @@
 
 #include "app/GameInterface.h"
 #include "app/GameProbe.h"
+#include "app/LevelPreviewOverlay.h"
 #include "gameplay/Drawer.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
@@ -187,6 +188,7 @@ void BuildGame(engine::Scene& scene) {
     game->confetti = Confetti(scene);
     Wire(*game, BuildGameInterface(scene, game->inAppReview));
     controller->AddComponent<GameProbeBinding>()->game = game;
+    if (engine::Setting<bool>("/debug/levelPreview", false)) controller->AddComponent<LevelPreviewOverlay>()->game = game;
 }
 
 void BuildLoaderStandIn(engine::Scene& scene) {
