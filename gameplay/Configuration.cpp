@@ -1,7 +1,5 @@
 #include "gameplay/Configuration.h"
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "platform/engine/DataFolder.h"
@@ -158,13 +156,12 @@ nlohmann::ordered_json Configuration::ToJson() const {
 }
 
 std::optional<Configuration> Configuration::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = engine::ReadTextFile(file);
+    if (!text) {
         Log::Error("Configuration file {0} cannot be read", file.string());
         return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto document = engine::ParseJson(text, file.string());
+    const auto document = engine::ParseJson(*text, file.string());
     if (!document) return std::nullopt;
     auto config = FromJson(*document);
     if (!config) {

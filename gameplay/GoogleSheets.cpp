@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/services/WebRequest.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ size_t AppendBody(char* data, size_t size, size_t count, void* body) {
     return size * count;
 }
 
-// Percent-encodes everything but letters, digits and "-._~".
-std::string Escape(const std::string& text) {
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    std::string result = escaped ? escaped : "";
-    curl_free(escaped);
-    return result;
-}
 
 // One blocking request: a GET, or a form POST when `form` is given. nullopt with an error line when no
 // answer came; `what` names the request in that line (never the secrets it carries).
@@ -190,8 +184,8 @@ bool GoogleSheets::SignIn() {
     if (!credentials_) return false;  // the constructor has said why
     const auto assertion = credentials_->Assertion(account_.scope, account_.tokenUrl, SecondsSinceEpoch());
     if (!assertion) return false;
-    const std::string form = "grant_type=" + Escape("urn:ietf:params:oauth:grant-type:jwt-bearer") +
-                             "&assertion=" + Escape(*assertion);
+    const std::string form = "grant_type=" + engine::PercentEncode("urn:ietf:params:oauth:grant-type:jwt-bearer") +
+                             "&assertion=" + engine::PercentEncode(*assertion);
     const auto reply = Perform("token request", account_.tokenUrl, &form);
     if (!reply) return false;
     if (reply->status != 200) {
@@ -211,7 +205,7 @@ bool GoogleSheets::SignIn() {
 std::optional<GoogleSheets::Rows> GoogleSheets::GetRange(const std::string& sheetId, const std::string& sheetNameAndRange) {
     if (!SignIn()) return Fail();
     const std::string url =
-        account_.apiBase + "/v4/spreadsheets/" + Escape(sheetId) + "/values/" + Escape(sheetNameAndRange);
+        account_.apiBase + "/v4/spreadsheets/" + engine::PercentEncode(sheetId) + "/values/" + engine::PercentEncode(sheetNameAndRange);
     const auto reply = Perform("values request", url, nullptr, accessToken_);
     if (!reply) return Fail();
     if (reply->status != 200) {

@@ -8,12 +8,12 @@
 #include <optional>
 #include <vector>
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include "platform/engine/HtmlColor.h"
 #include "platform/engine/Log.h"
 #include "platform/services/System.h"
+#include "platform/services/WebRequest.h"
 
 namespace {
 
@@ -167,15 +167,4 @@ void Extensions::MailTo(const std::string& email, const std::string& subject, co
                                               "&body=" + EscapeURL(body));
 }
 
-std::string Extensions::EscapeURL(const std::string& url) {
-    if (url.empty()) return {};
-    // curl keeps only the unreserved characters, so blanks come out as %20 and a plus as %2B.
-    char* escaped = curl_easy_escape(nullptr, url.data(), static_cast<int>(url.size()));
-    if (!escaped) {
-        engine::Log::Error("EscapeURL: the text could not be escaped");
-        return {};
-    }
-    std::string result = escaped;
-    curl_free(escaped);
-    return result;
-}
+std::string Extensions::EscapeURL(const std::string& url) { return engine::PercentEncode(url); }

@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,13 +48,12 @@ std::optional<std::map<std::string, std::string>> ParseOptions(int argc, char** 
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = engine::ReadTextFile(file);
+    if (!text) {
         Log::Error("Settings file {0} cannot be read", file.string());
         return std::nullopt;
     }
-    return engine::ParseJson(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-                             file.string());
+    return engine::ParseJson(*text, file.string());
 }
 
 // The shipped service settings (resources/GoogleSheets.json) with the given file's values over them.
@@ -88,7 +85,7 @@ int FetchLevels(const std::map<std::string, std::string>& options) {
 
 int ClearPrefs(const std::map<std::string, std::string>& options) {
     const fs::path folder = options.contains("--data") ? fs::path(options.at("--data")) : engine::DefaultDataFolder();
-    const fs::path file = folder / "settings.sqlite";
+    const fs::path file = engine::SettingsDatabase(folder);
     if (!fs::exists(file)) {
         Log::Info("No settings store at {0}; nothing to clear", file.string());
         return 0;

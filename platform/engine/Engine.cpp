@@ -9,11 +9,14 @@ namespace {
 Engine* g_engine = nullptr;
 }
 
+std::filesystem::path SettingsDatabase(const std::filesystem::path& dataFolder) {
+    return dataFolder / "settings.sqlite";
+}
+
 Engine::Engine(EngineOptions options)
-    : dataPath_(options.dataFolder),
-      data_(options.dataFolder),
-      prefs_(std::make_unique<SettingsStore>(options.dataFolder / "settings.sqlite")),
-      eventLog_(std::make_unique<EventLog>(options.dataFolder / "settings.sqlite")),
+    : data_(options.dataFolder),
+      prefs_(std::make_unique<SettingsStore>(SettingsDatabase(options.dataFolder))),
+      eventLog_(std::make_unique<EventLog>(SettingsDatabase(options.dataFolder))),
       settings_(std::move(options.settings)) {
     Time::Reset();
     CustomKeys::Clear();

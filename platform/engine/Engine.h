@@ -18,6 +18,9 @@
 
 namespace engine {
 
+// The settings database (with its event log table) in the data folder.
+std::filesystem::path SettingsDatabase(const std::filesystem::path& dataFolder);
+
 struct EngineOptions {
     std::filesystem::path dataFolder;                    // settings database, caches, event log
     nlohmann::json settings = nlohmann::json::object();  // shipped settings merged with overrides
@@ -53,7 +56,6 @@ public:
     bool focused() const { return focused_; }
 
 private:
-    std::filesystem::path dataPath_;
     DataFolder data_;
     std::unique_ptr<SettingsStore> prefs_;
     std::unique_ptr<EventLog> eventLog_;

@@ -157,6 +157,18 @@ CURLcode Configure(Transfer& transfer, const std::string& url, int timeoutSecond
 
 }  // namespace
 
+std::string PercentEncode(const std::string& text) {
+    if (text.empty()) return {};
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (!escaped) {
+        Log::Error("The text could not be percent-encoded");
+        return {};
+    }
+    std::string result = escaped;
+    curl_free(escaped);
+    return result;
+}
+
 const char* WebResultName(WebResult result) {
     switch (result) {
         case WebResult::InProgress: return "InProgress";

@@ -12,6 +12,10 @@ enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, Data
 
 const char* WebResultName(WebResult result);  // "InProgress", "Success", "ConnectionError", ...
 
+// Percent-encodes everything but letters, digits and "-._~" (a blank becomes %20, a plus %2B), for
+// one component of an address or a form value. Empty (with an error line) if it cannot be done.
+std::string PercentEncode(const std::string& text);
+
 class WebRequest {
 public:
     const std::string& Url() const { return url_; }
