@@ -19,23 +19,6 @@ using engine::Log;
 namespace application {
 namespace {
 
-// Installs the system services for the run, named and placed as the settings say, and takes them out
-// again when it ends.
-template <typename Services>
-class ScopedSystemServices {
-public:
-    ScopedSystemServices()
-        : services_(engine::Setting<std::string>("/system/productName", "Penstroke"),
-                    engine::RuntimePlatformFromName(engine::Setting<std::string>("/system/platform", "Android"))) {
-        engine::SystemServices::Install(&services_);
-    }
-    ~ScopedSystemServices() { engine::SystemServices::Install(nullptr); }
-    ScopedSystemServices(const ScopedSystemServices&) = delete;
-    ScopedSystemServices& operator=(const ScopedSystemServices&) = delete;
-
-private:
-    Services services_;
-};
 
 void OpenFirstScene(engine::Engine& engine) {
     if (engine.scenes().Has(0)) {
@@ -53,13 +36,16 @@ void FindResources() {
 }
 
 int RunWindowed(engine::Engine& engine, const CommandLine& cl) {
-    ScopedSystemServices<engine::SdlSystemServices> services;
+    // A window opens addresses through the desktop, under the product name and platform the headless
+    // services were given from the settings.
+    const auto& headless = engine::Service<engine::SystemServices>();
+    engine.services().Install<engine::SystemServices>(
+        std::make_unique<engine::SdlSystemServices>(headless.ProductName(), headless.Platform()));
     OpenFirstScene(engine);
     return engine::RunSdlWindow(engine, {.screenshotFile = cl.screenshotFile});
 }
 
 int RunHeadless(engine::Engine& engine, const CommandLine& cl) {
-    ScopedSystemServices<engine::HeadlessSystemServices> services;
     engine::HeadlessBackend backend(engine, cl.dt);
     OpenFirstScene(engine);
     backend.Step();

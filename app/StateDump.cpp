@@ -6,6 +6,7 @@
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/services/CustomKeys.h"
+#include "platform/engine/ServiceRegistry.h"
 
 using nlohmann::json;
 
@@ -56,7 +57,7 @@ nlohmann::ordered_json MakeStateDump(engine::Engine& engine, int64_t frame) {
         {"screens", screens},
         {"prefs", PrefsJson(engine.prefs())},
         {"events", EventsJson(engine.eventLog())},
-        {"custom_keys", engine::CustomKeys::All()},
+        {"custom_keys", engine::Service<engine::CustomKeys>().All()},
         {"log", LogJson()},
     };
 }

@@ -3,7 +3,6 @@
 #include "interface/Extensions.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -12,6 +11,8 @@
 
 #include "platform/engine/HtmlColor.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/ServiceRegistry.h"
 #include "platform/services/System.h"
 #include "platform/services/WebRequest.h"
 
@@ -100,11 +101,7 @@ Point BoxCentre(std::span<const Point> points) {
 
 }  // namespace
 
-std::mt19937& Extensions::Random() {
-    static std::mt19937 random(
-        static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return random;
-}
+std::mt19937_64& Extensions::Random() { return engine::Service<engine::RandomSource>().generator(); }
 
 int Extensions::RandomExcept(int n, std::span<const int> x) {
     const int choices = n - static_cast<int>(x.size());
@@ -163,7 +160,7 @@ engine::Vector3 Extensions::Center(std::span<const engine::Vector3> points) { re
 engine::Vector2 Extensions::Center(std::span<const engine::Vector2> points) { return BoxCentre(points); }
 
 void Extensions::MailTo(const std::string& email, const std::string& subject, const std::string& body) {
-    engine::SystemServices::Current().OpenURL("mailto:" + email + "?subject=" + EscapeURL(subject) +
+    engine::Service<engine::SystemServices>().OpenURL("mailto:" + email + "?subject=" + EscapeURL(subject) +
                                               "&body=" + EscapeURL(body));
 }
 

@@ -70,8 +70,8 @@ public:
     // scene has no event system).
     static engine::GameObject* UIRaycast(engine::Vector2 screenPosition);
 
-    // Random and list helpers, on one generator seeded from the clock.
-    static std::mt19937& Random();
+    // Random and list helpers, on the engine's one seeded source.
+    static std::mt19937_64& Random();
     // A uniformly chosen value in [0, n) not in `x`, which holds distinct values of [0, n) in ascending
     // order. -1, with an error line, when `x` leaves no value.
     static int RandomExcept(int n, std::span<const int> x);

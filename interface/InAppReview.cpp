@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/ReviewService.h"
 #include "platform/services/System.h"
+#include "platform/engine/ServiceRegistry.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ engine::Routine InAppReview::PlayStoreReview() {
     co_await engine::WaitForSeconds(kStartDelaySeconds);
 
     engine::Log::Info("InAppReview request flow...");
-    const std::shared_ptr<engine::ReviewOperation> request = engine::ReviewService::Current().RequestReviewFlow();
+    const std::shared_ptr<engine::ReviewOperation> request = engine::Service<engine::ReviewService>().RequestReviewFlow();
     auto requestAnswered = Answered(request);
     co_await requestAnswered;
     if (request->Error() != engine::ReviewErrorCode::NoError) {
@@ -76,19 +77,19 @@ engine::Routine InAppReview::PlayStoreReview() {
     }
 
     const std::shared_ptr<engine::ReviewOperation> launch =
-        engine::ReviewService::Current().LaunchReviewFlow(request->Info());
+        engine::Service<engine::ReviewService>().LaunchReviewFlow(request->Info());
     auto launchAnswered = Answered(launch);
     co_await launchAnswered;
     flow.Clear();
     if (launch->Error() != engine::ReviewErrorCode::NoError) {
         ReportFailure(OnError, launch->Error());
-        engine::SystemServices::Current().OpenURL(androidStoreUrl);
+        engine::Service<engine::SystemServices>().OpenURL(androidStoreUrl);
     }
 }
 
 void InAppReview::EmailToDeveloper() {
     SetReviewed(true);
-    Extensions::MailTo(developerEmail, engine::SystemServices::Current().ProductName(), "");
+    Extensions::MailTo(developerEmail, engine::Service<engine::SystemServices>().ProductName(), "");
 }
 
 std::string InAppReview::EscapeURL(const std::string& value) { return Extensions::EscapeURL(value); }

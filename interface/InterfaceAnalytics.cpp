@@ -2,6 +2,7 @@
 
 #include "platform/services/CustomKeys.h"
 #include "platform/services/EventLog.h"
+#include "platform/engine/ServiceRegistry.h"
 
 namespace {
 
@@ -15,23 +16,23 @@ nlohmann::json ParametersOrNone(const nlohmann::json& parameters) {
 // current value for reports, and the delivery in the event log. Design and progression events belong
 // to the gameplay-analytics service.
 void InterfaceAnalytics::SetCustomKey(const std::string& key, const std::string& value) {
-    engine::CustomKeys::Set(key, value);
-    engine::EventLog::Current().Append({"analytics", "custom_key", key, {{"value", value}}});
+    engine::Service<engine::CustomKeys>().Set(key, value);
+    engine::Service<engine::EventLog>().Append({"analytics", "custom_key", key, {{"value", value}}});
 }
 
 void InterfaceAnalytics::ReportEvent(const std::string& name) { ReportEvent(name, nullptr); }
 
 void InterfaceAnalytics::ReportEvent(const std::string& name, const nlohmann::json& parameters) {
-    engine::EventLog::Current().Append({"analytics", "event", name, ParametersOrNone(parameters)});
+    engine::Service<engine::EventLog>().Append({"analytics", "event", name, ParametersOrNone(parameters)});
 }
 
 void InterfaceAnalytics::ReportDesignEvent(const std::string& name, const nlohmann::json& parameters) {
-    engine::EventLog::Current().Append({"gameplay-analytics", "design", name, ParametersOrNone(parameters)});
+    engine::Service<engine::EventLog>().Append({"gameplay-analytics", "design", name, ParametersOrNone(parameters)});
 }
 
 void InterfaceAnalytics::ReportProgressionEvent(const std::string& status, const std::string& progression1,
                                                 const std::string& progression2, const std::string& progression3) {
-    engine::EventLog::Current().Append({"gameplay-analytics", "progression", status,
+    engine::Service<engine::EventLog>().Append({"gameplay-analytics", "progression", status,
                                         {{"progression1", progression1},
                                          {"progression2", progression2},
                                          {"progression3", progression3}}});

@@ -4,6 +4,10 @@
 //       the settings file supplies the spreadsheet service account ("googleSheets" member).
 //   penstroke-author clear-prefs [--data DIR]
 //       deletes every key of the settings store in the data folder.
+//   penstroke-author apply-sdk [--settings FILE] [--switches FILE]
+//       applies the purchase, advertising and analytics settings (the shipped settings with the file's
+//       values over them) to the build switches and writes them (resources/SDKTools/Switches.json);
+//       the build reads them when it is configured.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +22,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SettingsStore.h"
+#include "sdk/SDKController.h"
+#include "sdk/SDKTools.h"
+#include "sdk/ads/AdsController.h"
+#include "sdk/analytics/AnalyticsController.h"
+#include "sdk/purchases/IAPController.h"
 
 namespace {
 
@@ -30,7 +39,8 @@ constexpr int kUsage = 2;
 int Usage() {
     std::fprintf(stderr,
                  "usage: penstroke-author fetch-levels [--config FILE] [--settings FILE]\n"
-                 "       penstroke-author clear-prefs [--data DIR]\n");
+                 "       penstroke-author clear-prefs [--data DIR]\n"
+                 "       penstroke-author apply-sdk [--settings FILE] [--switches FILE]\n");
     return kUsage;
 }
 
@@ -56,15 +66,26 @@ std::optional<nlohmann::json> ReadJsonFile(const fs::path& file) {
     return engine::ParseJson(*text, file.string());
 }
 
-// The shipped service settings (resources/GoogleSheets.json) with the given file's values over them.
-std::optional<GoogleSheetsAccount> SheetsAccount(const std::optional<std::string>& overridesFile) {
-    auto settings = ReadJsonFile(engine::Resources::Root() / "GoogleSheets.json");
+// A shipped settings file with the given file's values over them.
+std::optional<nlohmann::json> MergedSettings(const fs::path& shipped, const std::optional<std::string>& overridesFile) {
+    auto settings = ReadJsonFile(shipped);
     if (!settings) return std::nullopt;
     if (overridesFile) {
         const auto overrides = ReadJsonFile(*overridesFile);
         if (!overrides) return std::nullopt;
         engine::MergeSettings(*settings, *overrides);
     }
+    return settings;
+}
+
+std::optional<std::string> OptionalValue(const std::map<std::string, std::string>& options, const std::string& name) {
+    return options.contains(name) ? std::optional(options.at(name)) : std::nullopt;
+}
+
+// The shipped service settings (resources/GoogleSheets.json) with the given file's values over them.
+std::optional<GoogleSheetsAccount> SheetsAccount(const std::optional<std::string>& overridesFile) {
+    auto settings = MergedSettings(engine::Resources::Root() / "GoogleSheets.json", overridesFile);
+    if (!settings) return std::nullopt;
     if (!settings->is_object() || !settings->contains("googleSheets")) {
         Log::Error("Settings have no \"googleSheets\" member");
         return std::nullopt;
@@ -76,8 +97,7 @@ int FetchLevels(const std::map<std::string, std::string>& options) {
     const auto configFile = options.contains("--config") ? fs::path(options.at("--config")) : Configuration::DefaultFile();
     auto config = Configuration::Load(configFile);
     if (!config) return kFailure;
-    const auto settingsFile = options.contains("--settings") ? std::optional(options.at("--settings")) : std::nullopt;
-    auto account = SheetsAccount(settingsFile);
+    auto account = SheetsAccount(OptionalValue(options, "--settings"));
     if (!account) return kFailure;
     config->sheetsAccount = std::move(*account);
     return config->FetchLevels() ? 0 : kFailure;
@@ -95,6 +115,32 @@ int ClearPrefs(const std::map<std::string, std::string>& options) {
     return 0;
 }
 
+// The switches already written stay in their order; each controller's table then adds and removes its own.
+void LoadWrittenSwitches(const fs::path& switchesFile) {
+    SDK::SDKController::ResetDefineSymbols();
+    if (!fs::exists(switchesFile)) return;
+    const auto written = ReadJsonFile(switchesFile);
+    if (!written || !written->is_object() || !(*written)["defines"].is_array()) {
+        Log::Warning("{0} holds no switch list; starting from none", switchesFile.string());
+        return;
+    }
+    for (const auto& symbol : (*written)["defines"]) {
+        if (symbol.is_string()) SDK::SDKController::SetDefineSymbols(symbol.get<std::string>(), true);
+    }
+}
+
+int ApplySdk(const std::map<std::string, std::string>& options) {
+    const auto settings = MergedSettings(engine::Resources::Root() / "Settings.json", OptionalValue(options, "--settings"));
+    if (!settings || !settings->is_object()) return kFailure;
+    const fs::path switchesFile = OptionalValue(options, "--switches").value_or(SDK::SDKTools::DefaultSwitchesFile().string());
+    LoadWrittenSwitches(switchesFile);
+    const auto section = [&](const char* name) { return settings->value(name, nlohmann::json::object()); };
+    SDK::Monetization::IAP::IAPController::ApplySDK(section("iap"));
+    SDK::Monetization::Ads::AdsController::ApplySDK(section("ads"));
+    SDK::Analytics::AnalyticsController::ApplySDK(section("analytics"));
+    return SDK::SDKTools::CompileScriptingDefines(switchesFile) ? 0 : kFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +153,10 @@ int main(int argc, char** argv) {
     if (command == "clear-prefs") {
         const auto options = ParseOptions(argc, argv, {"--data"});
         return options ? ClearPrefs(*options) : Usage();
+    }
+    if (command == "apply-sdk") {
+        const auto options = ParseOptions(argc, argv, {"--settings", "--switches"});
+        return options ? ApplySdk(*options) : Usage();
     }
     return Usage();
 }

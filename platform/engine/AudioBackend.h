@@ -14,11 +14,6 @@ public:
     virtual void Stop(int channel) = 0;
     virtual void SetMute(int channel, bool muted) = 0;
     virtual bool IsPlaying(int channel) const = 0;
-
-    // The backend in use; the headless one unless another was installed.
-    static AudioBackend& Current();
-    // Installs a backend (not owned; it must outlive its use). Null restores the headless one.
-    static void SetCurrent(AudioBackend* backend);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/AudioSource.h"
 
 #include "platform/engine/AudioBackend.h"
+#include "platform/engine/ServiceRegistry.h"
 
 namespace engine {
 namespace {
@@ -14,23 +15,23 @@ int NextChannel() {
 
 AudioSource::AudioSource() : channel_(NextChannel()) {}
 
-AudioSource::~AudioSource() { AudioBackend::Current().Stop(channel_); }
+AudioSource::~AudioSource() { Service<AudioBackend>().Stop(channel_); }
 
 void AudioSource::SetMute(bool mute) {
     mute_ = mute;
-    AudioBackend::Current().SetMute(channel_, mute);
+    Service<AudioBackend>().SetMute(channel_, mute);
 }
 
 void AudioSource::Play() {
     if (!clip) return;
-    AudioBackend& backend = AudioBackend::Current();
+    AudioBackend& backend = Service<AudioBackend>();
     backend.SetMute(channel_, mute_);
     backend.Play(*clip, channel_, loop, volume);
 }
 
-void AudioSource::Stop() { AudioBackend::Current().Stop(channel_); }
+void AudioSource::Stop() { Service<AudioBackend>().Stop(channel_); }
 
-bool AudioSource::isPlaying() const { return AudioBackend::Current().IsPlaying(channel_); }
+bool AudioSource::isPlaying() const { return Service<AudioBackend>().IsPlaying(channel_); }
 
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();

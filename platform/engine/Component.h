@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
@@ -58,6 +59,10 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& message) const;
 
+    // Names this component as the owner of callbacks posted to the main thread; they are dropped once
+    // it is gone.
+    OwnerToken LifetimeToken() const { return lifetime_.Token(); }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -68,6 +73,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
     bool destroying_ = false;
     std::unordered_map<std::string, std::function<void()>> messages_;
+    Lifetime lifetime_;
 };
 
 }  // namespace engine

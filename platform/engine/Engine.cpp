@@ -2,7 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/services/CustomKeys.h"
+#include "platform/services/DefaultServices.h"
 
 namespace engine {
 namespace {
@@ -19,14 +19,13 @@ Engine::Engine(EngineOptions options)
       eventLog_(std::make_unique<EventLog>(SettingsDatabase(options.dataFolder))),
       settings_(std::move(options.settings)) {
     Time::Reset();
-    CustomKeys::Clear();
-    EventLog::Install(eventLog_.get());
-    g_engine = this;
+    g_engine = this;  // the default services read their settings through the running engine
+    InstallDefaultServices(services_);
 }
 
 Engine::~Engine() {
     scene_.DestroyForSceneChange(true);
-    EventLog::Install(nullptr);
+    services_.TearDown();
     if (g_engine == this) g_engine = nullptr;
 }
 
@@ -35,7 +34,11 @@ Engine& Engine::Get() { return *g_engine; }
 bool Engine::Running() { return g_engine != nullptr; }
 
 void Engine::Frame(float unscaledDelta, const std::function<void()>& draw) {
-    if (paused_) return;
+    if (paused_) {
+        mainThread_.Drain();
+        web_.Poll();
+        return;
+    }
     Time::BeginFrame(unscaledDelta);
     mainThread_.Drain();
     web_.Poll();

@@ -1,7 +1,7 @@
 #pragma once
-// The running engine: the world, the frame loop and the services every part reaches — the settings
-// store, the data folder, web requests, the event log, scenes, the main-thread queue and the merged
-// settings file. One exists at a time; game code reaches it through Engine::Get() or the helpers below.
+// The running engine: the world, the frame loop and what every part reaches — the settings store, the
+// data folder, web requests, the event log, scenes, the main-thread queue, the merged settings file
+// and the service registry. One exists at a time; game code reaches it through Engine::Get() or the helpers below.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/WebRequest.h"
@@ -43,13 +44,15 @@ public:
     WebClient& web() { return web_; }
     EventLog& eventLog() { return *eventLog_; }
     MainThreadQueue& mainThread() { return mainThread_; }
+    ServiceRegistry& services() { return services_; }
     const nlohmann::json& settings() const { return settings_; }
 
     // One frame: time, posted callbacks and web completions, the scene's update, drawing (the
     // backend's), end of frame, then a pending scene switch. The pointer is fed before the call.
     void Frame(float unscaledDelta, const std::function<void()>& draw = {});
 
-    // Application lifecycle, sent to every live component. While paused the scene is not updated.
+    // Application lifecycle, sent to every live component. While paused the scene is not updated, but
+    // posted callbacks and web completions are still delivered, as a phone delivers them in the background.
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     bool paused() const { return paused_; }
@@ -62,6 +65,7 @@ private:
     WebClient web_;
     MainThreadQueue mainThread_;
     nlohmann::json settings_;
+    ServiceRegistry services_;
     SceneManager scenes_;
     Scene scene_;  // last, so the world goes before the services its components use
     bool paused_ = false;

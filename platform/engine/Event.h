@@ -119,4 +119,11 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// An event that only its owner raises; everyone else can only subscribe.
+template <typename Owner, typename... Args>
+class OwnedEvent : public Event<Args...> {
+    friend Owner;
+    using Event<Args...>::Invoke;
+};
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/engine/HeadlessAudioBackend.h"
 
+#include "platform/engine/ServiceRegistry.h"
+
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Time.h"
 
@@ -44,9 +46,8 @@ void HeadlessAudioBackend::Reset() {
     history_.clear();
 }
 
-HeadlessAudioBackend& HeadlessAudioBackend::Default() {
-    static HeadlessAudioBackend backend;
-    return backend;
+HeadlessAudioBackend& HeadlessAudioBackend::Installed() {
+    return dynamic_cast<HeadlessAudioBackend&>(Service<AudioBackend>());
 }
 
 }  // namespace engine

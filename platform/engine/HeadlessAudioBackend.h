@@ -31,8 +31,8 @@ public:
     const std::vector<PlayRecord>& history() const { return history_; }
     void Reset();
 
-    // The instance used when no other backend is installed.
-    static HeadlessAudioBackend& Default();
+    // The installed backend, which must be a headless one (tests).
+    static HeadlessAudioBackend& Installed();
 
 private:
     struct Channel {

@@ -4,20 +4,22 @@
 
 namespace engine {
 
-void MainThreadQueue::Post(std::function<void()> callback) {
+void MainThreadQueue::Post(OwnerToken owner, std::function<void()> callback) {
     std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(callback));
+    pending_.push_back({std::move(owner), std::move(callback)});
 }
 
 void MainThreadQueue::Drain() {
-    std::vector<std::function<void()>> batch;
+    std::vector<Posted> batch;
     {
         std::lock_guard lock(mutex_);
         batch.swap(pending_);
     }
-    for (auto& callback : batch) {
+    for (Posted& posted : batch) {
+        const auto owner = posted.owner.lock();  // keeps the token alive while its callback runs
+        if (!owner) continue;
         try {
-            callback();
+            posted.callback();
         } catch (const std::exception& e) {
             Log::Error("A main-thread callback failed: {0}", e.what());
         } catch (...) {

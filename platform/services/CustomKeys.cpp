@@ -1,19 +1,15 @@
 #include "platform/services/CustomKeys.h"
 
 namespace engine {
-namespace {
 
-std::map<std::string, std::string>& Keys() {
-    static std::map<std::string, std::string> keys;
-    return keys;
+void CustomKeys::Set(const std::string& key, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    keys_[key] = value;
 }
 
-}  // namespace
-
-void CustomKeys::Set(const std::string& key, const std::string& value) { Keys()[key] = value; }
-
-const std::map<std::string, std::string>& CustomKeys::All() { return Keys(); }
-
-void CustomKeys::Clear() { Keys().clear(); }
+std::map<std::string, std::string> CustomKeys::All() const {
+    std::lock_guard lock(mutex_);
+    return keys_;
+}
 
 }  // namespace engine

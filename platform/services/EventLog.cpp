@@ -21,11 +21,6 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS event_log (seq INTEGER PRIMARY KEY AUTOINCREMENT, at TEXT DEFAULT "
     "(strftime('%Y-%m-%dT%H:%M:%fZ','now')), service TEXT, kind TEXT, name TEXT, params TEXT)";
 
-EventLog*& Installed() {
-    static EventLog* installed = nullptr;
-    return installed;
-}
-
 }  // namespace
 
 EventLog::EventLog(std::filesystem::path databaseFile) : impl_(std::make_unique<Impl>()) {
@@ -44,11 +39,10 @@ EventLog::EventLog(std::filesystem::path databaseFile) : impl_(std::make_unique<
     }
 }
 
-EventLog::~EventLog() {
-    if (Installed() == this) Installed() = nullptr;
-}
+EventLog::~EventLog() = default;
 
 void EventLog::Append(DeliveredEvent event) {
+    std::lock_guard lock(mutex_);
     if (impl_->insert) {
         const std::string params = event.params.dump();
         sqlite3_bind_text(impl_->insert, 1, event.service.c_str(), -1, SQLITE_TRANSIENT);
@@ -63,7 +57,13 @@ void EventLog::Append(DeliveredEvent event) {
     events_.push_back(std::move(event));
 }
 
+std::vector<DeliveredEvent> EventLog::Events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+}
+
 std::vector<DeliveredEvent> EventLog::StoredEvents() const {
+    std::lock_guard lock(mutex_);
     std::vector<DeliveredEvent> stored;
     if (!impl_->db) return stored;
     sqlite3_stmt* select = nullptr;
@@ -82,13 +82,5 @@ std::vector<DeliveredEvent> EventLog::StoredEvents() const {
     sqlite3_finalize(select);
     return stored;
 }
-
-EventLog& EventLog::Current() {
-    static EventLog memoryOnly;
-    EventLog* installed = Installed();
-    return installed ? *installed : memoryOnly;
-}
-
-void EventLog::Install(EventLog* log) { Installed() = log; }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // to the "event_log" table of the settings database and kept in memory for this run.
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,18 +26,16 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
+    // Safe from any thread.
     void Append(DeliveredEvent event);
     // This run's events, in delivery order.
-    const std::vector<DeliveredEvent>& Events() const { return events_; }
+    std::vector<DeliveredEvent> Events() const;
     // Every stored event, earlier runs included (empty without a database).
     std::vector<DeliveredEvent> StoredEvents() const;
 
-    // The log of the running engine (an in-memory one when none runs).
-    static EventLog& Current();
-    static void Install(EventLog* log);
-
 private:
     struct Impl;
+    mutable std::mutex mutex_;
     std::unique_ptr<Impl> impl_;
     std::vector<DeliveredEvent> events_;
 };

@@ -3,14 +3,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/EventLog.h"
+#include "platform/engine/ServiceRegistry.h"
 
 namespace engine {
 namespace {
-
-HapticsDevice*& Installed() {
-    static HapticsDevice* installed = nullptr;
-    return installed;
-}
 
 struct SwitchState {
     bool enabled = true;
@@ -24,15 +20,6 @@ SwitchState& State() {
 
 }  // namespace
 
-HapticsDevice& HapticsDevice::Current() {
-    if (HapticsDevice* installed = Installed()) return *installed;
-    static LocalHapticsDevice local;
-    local.behaviour = LocalHapticsDevice::Behaviour::FromSettings();
-    return local;
-}
-
-void HapticsDevice::Install(HapticsDevice* device) { Installed() = device; }
-
 LocalHapticsDevice::Behaviour LocalHapticsDevice::Behaviour::FromSettings() {
     return {Setting<bool>("/haptics/supported", Behaviour{}.supported)};
 }
@@ -45,7 +32,7 @@ bool LocalHapticsDevice::Initialize() {
 void LocalHapticsDevice::Pulse(float seconds) {
     if (!behaviour.supported) return;
     ++pulses_;
-    EventLog::Current().Append({"haptics", "pulse", "short", {{"seconds", seconds}}});
+    Service<EventLog>().Append({"haptics", "pulse", "short", {{"seconds", seconds}}});
 }
 
 bool Haptics::Enabled() { return State().enabled; }
@@ -60,12 +47,12 @@ void Haptics::SetEnabled(bool enabled) {
 void Haptics::Initialize() {
     SwitchState& state = State();
     state.enabled = Prefs().GetInt(kSettingKey, 1) != 0;
-    state.motor = HapticsDevice::Current().Initialize();
+    state.motor = Service<HapticsDevice>().Initialize();
 }
 
 void Haptics::Pulse() {
     const SwitchState& state = State();
-    if (state.enabled && state.motor) HapticsDevice::Current().Pulse(kShortPulseSeconds);
+    if (state.enabled && state.motor) Service<HapticsDevice>().Pulse(kShortPulseSeconds);
 }
 
 }  // namespace engine

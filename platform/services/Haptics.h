@@ -10,10 +10,6 @@ public:
     // Prepares the motor; false when the device has none.
     virtual bool Initialize() = 0;
     virtual void Pulse(float seconds) = 0;
-
-    // The installed device; without one, a local stand-in that follows the "haptics" settings.
-    static HapticsDevice& Current();
-    static void Install(HapticsDevice* device);  // null: back to the local stand-in
 };
 
 // The local stand-in: every pulse that reaches the motor is appended to the event log

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/services/EventLog.h"
+#include "platform/engine/ServiceRegistry.h"
 
 namespace engine {
 namespace {
@@ -19,11 +20,6 @@ constexpr std::array<std::pair<ReviewErrorCode, const char*>, 5> kErrorNames = {
     {ReviewErrorCode::LaunchFlowError, "LaunchFlowError"},
 }};
 
-ReviewService*& Installed() {
-    static ReviewService* installed = nullptr;
-    return installed;
-}
-
 ReviewErrorCode ErrorSetting(const char* pointer) {
     const std::string name = Setting<std::string>(pointer, "NoError");
     if (std::optional<ReviewErrorCode> code = ParseReviewErrorCode(name)) return *code;
@@ -32,18 +28,22 @@ ReviewErrorCode ErrorSetting(const char* pointer) {
 }
 
 // An answer waiting for its latency to pass; it owns everything it needs, so the service may go first.
+// It belongs to whoever waits on the operation: once nobody does, it is dropped.
 struct PendingAnswer {
-    std::shared_ptr<ReviewOperation> operation;
+    std::weak_ptr<ReviewOperation> operation;
     const char* step;
     ReviewErrorCode error;
     ReviewInfo info;
     int framesLeft;
     double due;  // real time
+    OwnerToken owner;
 };
 
 void Deliver(const PendingAnswer& answer) {
-    answer.operation->Complete(answer.error, answer.info);
-    EventLog::Current().Append(
+    const auto operation = answer.operation.lock();
+    if (!operation) return;
+    operation->Complete(answer.error, answer.info);
+    Service<EventLog>().Append(
         {"review", answer.step, ReviewErrorCodeName(answer.error), {{"token", answer.info.token}}});
 }
 
@@ -51,7 +51,7 @@ void Deliver(const PendingAnswer& answer) {
 void Tick(PendingAnswer answer) {
     --answer.framesLeft;
     if (answer.framesLeft > 0 || Time::RealtimeSinceStartupAsDouble() < answer.due) {
-        Engine::Get().mainThread().Post([answer] { Tick(answer); });
+        Engine::Get().mainThread().Post(answer.owner, [answer] { Tick(answer); });
         return;
     }
     Deliver(answer);
@@ -78,15 +78,6 @@ void ReviewOperation::Complete(ReviewErrorCode error, ReviewInfo info) {
     error_ = error;
     info_ = error == ReviewErrorCode::NoError ? info : ReviewInfo{};
 }
-
-ReviewService& ReviewService::Current() {
-    if (ReviewService* installed = Installed()) return *installed;
-    static LocalReviewService local;
-    local.behaviour = LocalReviewService::Behaviour::FromSettings();
-    return local;
-}
-
-void ReviewService::Install(ReviewService* service) { Installed() = service; }
 
 LocalReviewService::Behaviour LocalReviewService::Behaviour::FromSettings() {
     const Behaviour defaults;
@@ -116,13 +107,13 @@ std::shared_ptr<ReviewOperation> LocalReviewService::Answer(const char* step, Re
                                                             ReviewInfo info) const {
     auto operation = std::make_shared<ReviewOperation>();
     PendingAnswer answer{operation, step, error, info, behaviour.latencyFrames,
-                         Time::RealtimeSinceStartupAsDouble() + behaviour.latencySeconds};
+                         Time::RealtimeSinceStartupAsDouble() + behaviour.latencySeconds, operation};
     if (!Engine::Running()) {
         Log::Warning("Review service: no frame loop is running; answering at once");
         Deliver(answer);
         return operation;
     }
-    Engine::Get().mainThread().Post([answer] { Tick(answer); });
+    Engine::Get().mainThread().Post(answer.owner, [answer] { Tick(answer); });
     return operation;
 }
 

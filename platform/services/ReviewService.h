@@ -49,10 +49,6 @@ public:
     virtual ~ReviewService() = default;
     virtual std::shared_ptr<ReviewOperation> RequestReviewFlow() = 0;
     virtual std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info) = 0;
-
-    // The installed service; without one, a local stand-in that follows the "review" settings.
-    static ReviewService& Current();
-    static void Install(ReviewService* service);  // null: back to the local stand-in
 };
 
 // The local stand-in: answers after a latency of at least `latencyFrames` frames and `latencySeconds`

@@ -5,16 +5,6 @@
 namespace engine {
 namespace {
 
-HeadlessSystemServices& DefaultServices() {
-    static HeadlessSystemServices services("Penstroke", RuntimePlatform::Android);
-    return services;
-}
-
-SystemServices*& Installed() {
-    static SystemServices* installed = nullptr;
-    return installed;
-}
-
 }  // namespace
 
 const char* RuntimePlatformName(RuntimePlatform platform) {
@@ -36,13 +26,6 @@ RuntimePlatform RuntimePlatformFromName(const std::string& name) {
     Log::Warning("Unknown platform \"{0}\"; running as Android", name);
     return RuntimePlatform::Android;
 }
-
-SystemServices& SystemServices::Current() {
-    SystemServices* installed = Installed();
-    return installed ? *installed : DefaultServices();
-}
-
-void SystemServices::Install(SystemServices* services) { Installed() = services; }
 
 void HeadlessSystemServices::OpenURL(const std::string& url) {
     Log::Info("Open URL: {0}", url);

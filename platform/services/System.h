@@ -18,10 +18,6 @@ public:
     virtual void OpenURL(const std::string& url) = 0;
     virtual std::string ProductName() const = 0;
     virtual RuntimePlatform Platform() const = 0;
-
-    // The installed services (headless by default).
-    static SystemServices& Current();
-    static void Install(SystemServices* services);  // null: back to the headless one
 };
 
 // The product name and platform as configured; backends add how an address is opened.

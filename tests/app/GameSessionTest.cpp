@@ -21,6 +21,7 @@
 #include "platform/engine/Text.h"
 #include "platform/services/CustomKeys.h"
 #include "platform/services/Haptics.h"
+#include "platform/engine/ServiceRegistry.h"
 #include "support/GameSession.h"
 
 using nlohmann::json;
@@ -58,7 +59,7 @@ TEST(GameSession, AFreshStartOpensTheFirstLevelWithItsPointsAndTheHint) {
     EXPECT_EQ(s.Level(), "L1");
     EXPECT_EQ(s.game().GameSession(), 1);
     EXPECT_EQ(s.prefs().GetInt(PrefsKeys::GameSession), 1);
-    EXPECT_EQ(engine::CustomKeys::All().at("game_session"), "1");
+    EXPECT_EQ(engine::Service<engine::CustomKeys>().All().at("game_session"), "1");
     EXPECT_EQ(s.game().LevelIndex(), 0);
     EXPECT_EQ(s.game().CompletedLevels(), 0);
     EXPECT_EQ(s.game().lastBonusLevel, 0);

@@ -15,6 +15,7 @@
 #include "platform/engine/Time.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/Haptics.h"
+#include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 
 using engine::GameObject;
@@ -25,8 +26,8 @@ constexpr engine::Color kIconColor = {0.2f, 0.4f, 0.6f, 1.0f};
 
 class DialogsTest : public ::testing::Test {
 protected:
-    DialogsTest() { engine::HeadlessAudioBackend::Default().Reset(); }
-    ~DialogsTest() override { engine::HeadlessAudioBackend::Default().Reset(); }
+    DialogsTest() { engine::HeadlessAudioBackend::Installed().Reset(); }
+    ~DialogsTest() override { engine::HeadlessAudioBackend::Installed().Reset(); }
 
     GameObject* Object(const char* name, GameObject* parent = nullptr) {
         return engine.scene().CreateObject(name, parent);

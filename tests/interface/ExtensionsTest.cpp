@@ -10,6 +10,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/services/System.h"
+#include "platform/engine/ServiceRegistry.h"
 
 namespace {
 
@@ -113,9 +114,8 @@ TEST(Extensions, CenterOfTheBoundingBox) {
 
 class MailTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::SystemServices::Install(&system); }
-    void TearDown() override { engine::SystemServices::Install(nullptr); }
     engine::HeadlessSystemServices system{"Penstroke", engine::RuntimePlatform::Android};
+    engine::ScopedService<engine::SystemServices> installed{system};
 };
 
 TEST_F(MailTest, EscapeURLWritesBlanksAsPercent20AndEscapesAPlus) {

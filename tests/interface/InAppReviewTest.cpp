@@ -24,20 +24,14 @@ constexpr const char* kIosStore = "https://store.example/ios/penstroke";
 
 class InAppReviewTest : public ::testing::Test {
 protected:
-    InAppReviewTest() {
-        engine::SystemServices::Install(&system);
-        engine::ReviewService::Install(&service);
-        StartGame();
-    }
-    ~InAppReviewTest() override {
-        engine::ReviewService::Install(nullptr);
-        engine::SystemServices::Install(nullptr);
-    }
+    InAppReviewTest() { StartGame(); }
 
     // A fresh engine on the same data folder, as at a restart of the game.
     void StartGame() {
         game.reset();
         game = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
+        game->services().Use<engine::SystemServices>(system);
+        game->services().Use<engine::ReviewService>(service);
         review = game->scene().CreateObject("GameManager")->AddComponent<InAppReview>();
         review->Init("dev@example.com", kAndroidStore, kIosStore);
         review->OnError.AddListener([this](std::string name) { errors.push_back(std::move(name)); });

@@ -28,6 +28,7 @@
 #include "platform/services/EventLog.h"
 #include "platform/services/ReviewService.h"
 #include "platform/services/System.h"
+#include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 
 using engine::GameObject;
@@ -39,8 +40,8 @@ namespace {
 class ScreensTest : public ::testing::Test {
 protected:
     ScreensTest() {
-        engine::SystemServices::Install(&system);
-        engine::ReviewService::Install(&reviewService);
+        engine.services().Use<engine::SystemServices>(system);
+        engine.services().Use<engine::ReviewService>(reviewService);
         GameObject* uiObject = Object("UI");
         ui = uiObject->AddComponent<UI>();
         main = Object("Main", uiObject)->AddComponent<MainScreen>();
@@ -53,10 +54,6 @@ protected:
         complete->Init(manager);
         bonus->Init(manager);
         rate->Init(manager);
-    }
-    ~ScreensTest() override {
-        engine::ReviewService::Install(nullptr);
-        engine::SystemServices::Install(nullptr);
     }
 
     GameObject* Object(const char* name, GameObject* parent = nullptr) {
@@ -149,7 +146,7 @@ protected:
     static bool Shown(const engine::Component* component) { return component->gameObject().activeSelf(); }
     int Delivered(const char* service, const char* kind, const std::string& name) const {
         int n = 0;
-        for (const auto& e : engine::EventLog::Current().Events()) {
+        for (const auto& e : engine::Service<engine::EventLog>().Events()) {
             n += e.service == service && e.kind == kind && e.name == name;
         }
         return n;

@@ -12,6 +12,7 @@
 #include "platform/engine/HeadlessAudioBackend.h"
 #include "platform/engine/Log.h"
 #include "platform/services/EventLog.h"
+#include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -34,7 +35,7 @@ protected:
     }
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
-        for (const auto& e : engine::EventLog::Current().Events()) {
+        for (const auto& e : engine::Service<engine::EventLog>().Events()) {
             if (e.service == "analytics" && e.kind == "event") names.push_back(e.name);
         }
         return names;
@@ -43,7 +44,7 @@ protected:
 
     testsupport::TempFolder dir;
     engine::Engine engine{{dir.path()}};
-    engine::HeadlessAudioBackend& audio = engine::HeadlessAudioBackend::Default();
+    engine::HeadlessAudioBackend& audio = engine::HeadlessAudioBackend::Installed();
 };
 
 }  // namespace

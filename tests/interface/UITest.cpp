@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/services/CustomKeys.h"
 #include "platform/services/EventLog.h"
+#include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -47,7 +48,6 @@ public:
 class UITest : public ::testing::Test {
 protected:
     UITest() {
-        engine::CustomKeys::Clear();
         uiObject = engine.scene().CreateObject("UI");
         ui = uiObject->AddComponent<UI>();
         main = AddScreen<MainScreen>("Main");
@@ -73,10 +73,10 @@ protected:
     // How often the custom key was delivered, and its current value.
     int KeyDeliveries(const std::string& key) const {
         int n = 0;
-        for (const auto& e : engine::EventLog::Current().Events()) n += e.kind == "custom_key" && e.name == key;
+        for (const auto& e : engine::Service<engine::EventLog>().Events()) n += e.kind == "custom_key" && e.name == key;
         return n;
     }
-    std::string Key(const std::string& key) const { return engine::CustomKeys::All().at(key); }
+    std::string Key(const std::string& key) const { return engine::Service<engine::CustomKeys>().All().at(key); }
 
     testsupport::TempFolder dir;
     engine::Engine engine{{dir.path()}};

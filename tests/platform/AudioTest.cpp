@@ -11,6 +11,7 @@
 #include "platform/engine/HeadlessAudioBackend.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -72,7 +73,7 @@ protected:
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
     }
-    static HeadlessAudioBackend& backend() { return HeadlessAudioBackend::Default(); }
+    static HeadlessAudioBackend& backend() { return HeadlessAudioBackend::Installed(); }
     AudioSource* MakeSource() {
         auto* source = world.scene().CreateObject("sound")->AddComponent<AudioSource>();
         source->playOnAwake = false;
@@ -170,11 +171,12 @@ TEST_F(AudioTest, PlayOnAwakePlaysWhenEnabledAndTheCurrentBackendCanBeReplaced) 
     o->SetActive(true);
     EXPECT_TRUE(source->isPlaying());
 
-    engine::AudioBackend::SetCurrent(&counting);
-    source->Play();
-    EXPECT_EQ(counting.plays, 1);
-    engine::AudioBackend::SetCurrent(nullptr);
-    EXPECT_EQ(&engine::AudioBackend::Current(), &backend());
+    {
+        engine::ScopedService<engine::AudioBackend> installed(counting);
+        source->Play();
+        EXPECT_EQ(counting.plays, 1);
+    }
+    EXPECT_EQ(&engine::Service<engine::AudioBackend>(), &backend());
 }
 
 }  // namespace

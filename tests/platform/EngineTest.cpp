@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -57,16 +59,60 @@ TEST(Engine, CarriedObjectsSurviveASceneSwitchAndOthersGo) {
 TEST(Engine, PostedCallbacksRunOnTheMainThreadGuarded) {
     testsupport::TempFolder dir;
     engine::Engine engine({dir.path()});
+    engine::Lifetime owner;
     int ran = 0;
     std::thread worker([&] {
-        engine.mainThread().Post([] { throw std::runtime_error("boom"); });
-        engine.mainThread().Post([&] { ++ran; });
+        engine.mainThread().Post(owner.Token(), [] { throw std::runtime_error("boom"); });
+        engine.mainThread().Post(owner.Token(), [&] { ++ran; });
     });
     worker.join();
     EXPECT_EQ(ran, 0);
     engine.Frame(1 / 60.f);
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "boom"));
+}
+
+TEST(Engine, ACallbackWhoseOwnerIsGoneIsDroppedAndPausedGamesStillDrain) {
+    testsupport::TempFolder dir;
+    engine::Engine engine({dir.path()});
+    engine::GameObject* object = engine.scene().CreateObject("Listener");
+    auto* gone = object->AddComponent<Counter>();
+    auto* kept = engine.scene().CreateObject("Kept")->AddComponent<Counter>();
+    const engine::OwnerToken goneToken = gone->LifetimeToken();
+    int goneRan = 0;
+    int keptRan = 0;
+    engine.mainThread().Post(goneToken, [&] { ++goneRan; });
+    engine.mainThread().Post(kept->LifetimeToken(), [&] { ++keptRan; });
+    engine::GameObject::Destroy(object);
+    engine.Frame(1 / 60.f);  // the destroyed component goes at the end of this frame
+    engine.mainThread().Post(goneToken, [&] { ++goneRan; });
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(goneRan, 1);  // posted before the component went and drained while it still lived
+    EXPECT_EQ(keptRan, 1);
+
+    engine.SetPaused(true);
+    engine.mainThread().Post(kept->LifetimeToken(), [&] { ++keptRan; });
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(keptRan, 2);
+}
+
+TEST(Engine, ServicesAreReplacedInTheirSlotAndGoDownInReverseOrder) {
+    static std::vector<std::string> order;
+    struct First {
+        ~First() { order.push_back("first"); }
+    };
+    struct Second {
+        ~Second() { order.push_back("second"); }
+    };
+    order.clear();
+    {
+        engine::ServiceRegistry registry;
+        registry.Install(std::make_unique<First>());
+        registry.Install(std::make_unique<Second>());
+        registry.Install(std::make_unique<First>());  // the old one goes at once; the slot stays first
+        EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "first"}));
 }
 
 TEST(Engine, PauseStopsUpdatesAndLifecycleReachesComponents) {

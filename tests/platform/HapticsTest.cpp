@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/EventLog.h"
+#include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 
 using engine::Haptics;
@@ -15,21 +16,18 @@ namespace {
 
 class HapticsTest : public ::testing::Test {
 protected:
-    HapticsTest() {
-        engine::HapticsDevice::Install(&device);
-        StartGame();
-    }
-    ~HapticsTest() override { engine::HapticsDevice::Install(nullptr); }
+    HapticsTest() { StartGame(); }
 
     // A fresh engine on the same data folder, as at a restart; the game initialises haptics at its start.
     void StartGame() {
         game.reset();
         game = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
+        game->services().Use<engine::HapticsDevice>(device);
         Haptics::Initialize();
     }
     int LoggedPulses() const {
         int n = 0;
-        for (const auto& e : engine::EventLog::Current().Events()) n += e.service == "haptics" && e.kind == "pulse";
+        for (const auto& e : engine::Service<engine::EventLog>().Events()) n += e.service == "haptics" && e.kind == "pulse";
         return n;
     }
 
@@ -46,7 +44,7 @@ TEST_F(HapticsTest, OnByDefaultAndAPulseReachesTheEventLog) {
     Haptics::Pulse();
     EXPECT_EQ(device.PulseCount(), 1);
     ASSERT_EQ(LoggedPulses(), 1);
-    EXPECT_FLOAT_EQ(engine::EventLog::Current().Events().back().params.at("seconds").get<float>(),
+    EXPECT_FLOAT_EQ(engine::Service<engine::EventLog>().Events().back().params.at("seconds").get<float>(),
                     Haptics::kShortPulseSeconds);
 }
 
@@ -76,7 +74,6 @@ TEST_F(HapticsTest, ADeviceWithoutAMotorTakesNoPulse) {
 }
 
 TEST_F(HapticsTest, TheLocalDeviceFollowsTheSettingsFile) {
-    engine::HapticsDevice::Install(nullptr);
     game.reset();
     game = std::make_unique<engine::Engine>(
         engine::EngineOptions{folder.path(), {{"haptics", {{"supported", false}}}}});

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/EventLog.h"
+#include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 
 using engine::LocalReviewService;
@@ -105,7 +106,7 @@ TEST(ReviewServiceSettings, BehaviourComesFromTheSettingsFile) {
     EXPECT_EQ(behaviour.launchError, ReviewErrorCode::NoError);
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "unknown error name 'NoSuchError'"));
 
-    auto request = engine::ReviewService::Current().RequestReviewFlow();  // the settings-driven stand-in
+    auto request = engine::Service<engine::ReviewService>().RequestReviewFlow();  // the settings-driven stand-in
     for (int i = 0; i < 30 && !request->IsDone(); ++i) game.Frame(0.1f);
     EXPECT_EQ(request->Error(), ReviewErrorCode::InvalidRequest);
 }

@@ -15,6 +15,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/ServiceRegistry.h"
 
 namespace engine {
 namespace {
@@ -44,7 +45,8 @@ class WindowSession {
 public:
     WindowSession(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
     ~WindowSession() {
-        if (audio_) AudioBackend::SetCurrent(nullptr);
+        // The SDL sound device closes with the window; what plays on goes back to the headless backend.
+        if (audio_) Services().Install<AudioBackend>(std::make_unique<HeadlessAudioBackend>());
     }
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
@@ -67,7 +69,7 @@ private:
     WindowPtr window_;
     RendererPtr renderer_;
     std::unique_ptr<SceneRenderer> scene_;  // after the renderer: its textures go first
-    std::unique_ptr<SdlAudioBackend> audio_;
+    SdlAudioBackend* audio_ = nullptr;  // owned by the service registry
     SdlPointer pointer_;
     Vector2 windowToOutput_ = {1.0f, 1.0f};
     Vector2 outputSize_;
@@ -209,10 +211,11 @@ void WindowSession::DrawIfChanged() {
 // Opening the sound device can take a tenth of a second, so the first picture does not wait for it;
 // what the first frames started to play carries on from the headless backend.
 void WindowSession::StartSound() {
-    audio_ = SdlAudioBackend::Open();
-    if (!audio_) return;
-    audio_->TakeOver(HeadlessAudioBackend::Default());
-    AudioBackend::SetCurrent(audio_.get());
+    std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::Open();
+    if (!audio) return;
+    audio->TakeOver(HeadlessAudioBackend::Installed());
+    audio_ = audio.get();
+    Services().Install<AudioBackend>(std::move(audio));
 }
 
 // Without a present to wait on (nothing changed, or no vsync) the loop still keeps the display's pace.

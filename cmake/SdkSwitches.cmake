@@ -1,0 +1,81 @@
+# The SDK layer's build switches. `penstroke-author apply-sdk` writes resources/SDKTools/Switches.json:
+# every switch the controllers know ("known") and the ones this build has on ("defines"). Each known
+# switch becomes a macro of 0 or 1 in the generated header sdk/BuildSwitches.h.
+#
+# A folder of sdk/ with a SWITCH file (holding the switch's name) is built only when that switch is on;
+# when it is off, its off/ subfolder is built instead (the null controllers, so the game needs no #if).
+# Files named *ApplySDK.cpp are authoring actions and are built either way.
+set(PENSTROKE_SWITCHES_FILE "${CMAKE_CURRENT_SOURCE_DIR}/resources/SDKTools/Switches.json"
+    CACHE FILEPATH "The SDK build switches written by penstroke-author apply-sdk")
+option(PENSTROKE_SWITCHES_OFF "Build with every SDK switch off" OFF)
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PENSTROKE_SWITCHES_FILE}")
+file(READ "${PENSTROKE_SWITCHES_FILE}" switches_document)
+
+function(penstroke_json_list document member out)
+  string(JSON count LENGTH "${document}" ${member})
+  set(items)
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON item GET "${document}" ${member} ${i})
+      list(APPEND items ${item})
+    endforeach()
+  endif()
+  set(${out} ${items} PARENT_SCOPE)
+endfunction()
+
+penstroke_json_list("${switches_document}" known PENSTROKE_KNOWN_SWITCHES)
+if(PENSTROKE_SWITCHES_OFF)
+  set(PENSTROKE_SWITCHES)
+else()
+  penstroke_json_list("${switches_document}" defines PENSTROKE_SWITCHES)
+endif()
+
+set(switch_lines)
+foreach(switch ${PENSTROKE_KNOWN_SWITCHES})
+  if(switch IN_LIST PENSTROKE_SWITCHES)
+    string(APPEND switch_lines "#define ${switch} 1\n")
+  else()
+    string(APPEND switch_lines "#define ${switch} 0\n")
+  endif()
+endforeach()
+foreach(switch ${PENSTROKE_SWITCHES})
+  if(NOT switch IN_LIST PENSTROKE_KNOWN_SWITCHES)
+    message(FATAL_ERROR "Switch ${switch} in ${PENSTROKE_SWITCHES_FILE} is not a known switch")
+  endif()
+endforeach()
+set(PENSTROKE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+file(CONFIGURE OUTPUT "${PENSTROKE_GENERATED_DIR}/sdk/BuildSwitches.h"
+     CONTENT "#pragma once\n// Generated from ${PENSTROKE_SWITCHES_FILE}; do not edit.\n${switch_lines}" @ONLY)
+message(STATUS "SDK switches on: ${PENSTROKE_SWITCHES}")
+
+# The SDK library: every source of sdk/, less what the switches leave out.
+function(penstroke_sdk_library name)
+  set(root "${CMAKE_CURRENT_SOURCE_DIR}/sdk")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp")
+  file(GLOB_RECURSE switch_files CONFIGURE_DEPENDS "${root}/*/SWITCH")
+  foreach(switch_file ${switch_files})
+    get_filename_component(folder "${switch_file}" DIRECTORY)
+    file(STRINGS "${switch_file}" switch LIMIT_COUNT 1)
+    if(NOT switch IN_LIST PENSTROKE_KNOWN_SWITCHES)
+      message(FATAL_ERROR "${switch_file} names ${switch}, which is not a known switch")
+    endif()
+    set(kept)
+    foreach(source ${sources})
+      string(FIND "${source}" "${folder}/" in_folder)
+      string(FIND "${source}" "${folder}/off/" in_off)
+      if(NOT in_folder EQUAL 0 OR source MATCHES "ApplySDK\\.cpp$")
+        list(APPEND kept "${source}")
+      elseif(switch IN_LIST PENSTROKE_SWITCHES AND NOT in_off EQUAL 0)
+        list(APPEND kept "${source}")
+      elseif(NOT switch IN_LIST PENSTROKE_SWITCHES AND in_off EQUAL 0)
+        list(APPEND kept "${source}")
+      endif()
+    endforeach()
+    set(sources ${kept})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}" "${PENSTROKE_GENERATED_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()

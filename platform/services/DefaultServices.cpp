@@ -1,0 +1,31 @@
+#include "platform/services/DefaultServices.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessAudioBackend.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/ServiceRegistry.h"
+#include "platform/services/CustomKeys.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/ReviewService.h"
+#include "platform/services/System.h"
+
+namespace engine {
+
+void InstallDefaultServices(ServiceRegistry& registry) {
+    if (Engine::Running()) {
+        registry.Use<EventLog>(Engine::Get().eventLog());
+    } else {
+        registry.Install(std::make_unique<EventLog>());
+    }
+    registry.Install(std::make_unique<CustomKeys>());
+    registry.Install(std::make_unique<RandomSource>(RandomSource::SeedFromSettings()));
+    registry.Install<SystemServices>(std::make_unique<HeadlessSystemServices>(
+        Setting<std::string>("/system/productName", "Penstroke"),
+        RuntimePlatformFromName(Setting<std::string>("/system/platform", "Android"))));
+    registry.Install<AudioBackend>(std::make_unique<HeadlessAudioBackend>());
+    registry.Install<HapticsDevice>(std::make_unique<LocalHapticsDevice>(LocalHapticsDevice::Behaviour::FromSettings()));
+    registry.Install<ReviewService>(std::make_unique<LocalReviewService>(LocalReviewService::Behaviour::FromSettings()));
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "sdk/purchases/IAPController.h"
+
+namespace SDK::Monetization::IAP {
+namespace {
+IAPController* g_instance = nullptr;
+}
+
+IAPController* IAPController::Instance() { return g_instance; }
+
+}  // namespace SDK::Monetization::IAP
