@@ -129,6 +129,10 @@ public:
     // true: opens the rate screen over the open screens; false: reopens what was open before.
     void ShowRateScreen(bool show);
 
+    // The rate prompt positions: `initial`, then, when `remind` > 0, 100 more at that distance; the series
+    // stops early rather than pass the integer range.
+    static std::vector<int> RateLevels(int initial, int remind);
+
     void ReportEvent(const std::string& key, const EventParameters& parameters = nullptr);
     void ReportDesignEvent(const std::string& key, const EventParameters& parameters = nullptr);
 
@@ -152,6 +156,10 @@ private:
     void Celebrate();
     void DecideBonus(int solvedBefore);
     void FailStroke();
+
+    // The connection check.
+    void CheckConnectionOnce();
+    engine::Routine CheckConnection(std::string probeUrl);
 
     // Rewards and the rate prompt.
     void ShowPoints();
@@ -184,5 +192,6 @@ private:
     bool sessionStarted_ = false;  // false: the scene left the controller unconfigured; it only judges
     engine::RoutineHandle progressBar_;
     engine::RoutineHandle ratePrompt_;
+    engine::RoutineHandle connectionCheck_;
     std::vector<engine::Connection> judging_;
 };

@@ -38,7 +38,8 @@ void GameManager::SetLevel(const std::string& id, bool bonus) {
     if (levelIndex <= kLastTutorialPosition) StartTutorial();
     currentLevel->OnCompleteClip.RemoveAllListeners();
     currentLevel->OnCompleteClip.AddListener([this] { OnCompleteClip(); });
-    // Interstitial gating and the connection check join here with the advertising and network hooks.
+    // Interstitial gating joins here with the advertising controller.
+    CheckConnectionOnce();
     if (bonus) {
         SpecialLevelStatusReport(true);
     } else {
