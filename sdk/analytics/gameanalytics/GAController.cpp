@@ -10,12 +10,16 @@
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/Time.h"
 #include "sdk/BuildSwitches.h"
+#include "sdk/ads/AdsController.h"
 #include "sdk/analytics/EventParametersJson.h"
 
 namespace SDK::Analytics::Controllers {
 namespace {
 
 using Client = engine::GameplayAnalyticsClient;
+using SDK::Monetization::Ads::AdsController;
+using SDK::Monetization::Ads::Placement;
+namespace Ads = SDK::Monetization::Ads;
 
 Client& Library() { return engine::Service<Client>(); }
 
@@ -88,6 +92,11 @@ engine::Routine GAController::InitializationSequence() {
     for (int network = 0; network < Client::kImpressionNetworks; ++network) {
         Library().SubscribeImpressionRevenue(static_cast<Client::ImpressionNetwork>(network));
     }
+#endif
+#if SDK_MONETIZATION_ADS
+    auto adsUp = engine::WaitUntil([] { return AdsController::Instance() != nullptr; });
+    co_await adsUp;
+    ListenTo(*AdsController::Instance());
 #endif
     const double deadline = engine::Time::RealtimeSinceStartupAsDouble() + InitTimeoutSeconds();
     auto initialized = engine::WaitUntil(
@@ -182,6 +191,54 @@ void GAController::ReportIAPRevenue(const Decimal& price, const std::string& cur
         Library().AddVerifiedBusinessEvent(currency, amount, itemType, itemId, cartType, receipt, signature);
     }
     Library().AddBusinessEvent(currency, amount, itemType, itemId, cartType);
+}
+
+GAController::AdType GAController::ServiceAdType(Ads::AdType type) {
+    switch (type) {
+        case Ads::AdType::AppOpen: return AdType::AppOpen;
+        case Ads::AdType::Banner: return AdType::Banner;
+        case Ads::AdType::Interstitial: return AdType::Interstitial;
+        case Ads::AdType::Rewarded: return AdType::RewardedVideo;
+        default: return AdType::Undefined;
+    }
+}
+
+void GAController::ListenTo(AdsController& ads) {
+    adConnections_.clear();
+    adConnections_.push_back(ads.OnError.Connect([this](Ads::AdType type, std::string message) {
+        ReportErrorEvent(fmt::format("Ad {0} {1}", Ads::AdTypeName(type), message), ErrorSeverity::Warning);
+    }));
+    adConnections_.push_back(
+        ads.OnLoaded.Connect([this, &ads](Ads::AdType type) { ReportLifecycle(ads, AdAction::Loaded, type); }));
+    adConnections_.push_back(ads.OnClick.Connect(
+        [this, &ads](const Placement& placement) { ReportLifecycle(ads, AdAction::Clicked, placement.type); }));
+    adConnections_.push_back(ads.OnOpen.Connect([this, &ads](const Placement& placement) {
+        ReportLifecycle(ads, AdAction::Show, placement.type);
+        if (placement.type == Ads::AdType::Rewarded) OnRewardedOpen(ads);
+    }));
+    adConnections_.push_back(ads.OnClose.Connect([this, &ads](const Placement& placement) {
+        if (placement.type == Ads::AdType::Rewarded) OnRewardedClose(ads);
+    }));
+    adConnections_.push_back(ads.OnRewarded.Connect(
+        [this, &ads](const Placement& placement) { ReportLifecycle(ads, AdAction::RewardReceived, placement.type); }));
+}
+
+void GAController::ReportLifecycle(AdsController& ads, AdAction action, Ads::AdType type) {
+    ReportAdEvent(action, ServiceAdType(type), Ads::ProviderName(ads.provider), ads.GetAdUnit(type));
+}
+
+void GAController::OnRewardedOpen(AdsController& ads) {
+    currentRewardedVideoPlacement_ = ads.GetAdUnit(Ads::AdType::Rewarded);
+    Library().StartTimer(currentRewardedVideoPlacement_);
+}
+
+// Only a rewarded ad that was seen opening is timed.
+void GAController::OnRewardedClose(AdsController& ads) {
+    if (currentRewardedVideoPlacement_.empty()) return;
+    const int64_t elapsed = Library().StopTimer(currentRewardedVideoPlacement_);
+    Library().AddAdEvent(AdAction::Show, AdType::RewardedVideo, Ads::ProviderName(ads.provider),
+                         currentRewardedVideoPlacement_, elapsed);
+    currentRewardedVideoPlacement_.clear();
 }
 
 void GAController::OnApplicationPause(bool paused) {

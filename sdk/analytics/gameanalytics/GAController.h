@@ -4,12 +4,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Event.h"
 #include "platform/engine/Component.h"
 #include "platform/services/GameplayAnalytics.h"
+#include "sdk/ads/AdTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"
+
+namespace SDK::Monetization::Ads {
+class AdsController;
+}
 
 namespace SDK::Analytics::Controllers {
 
@@ -76,6 +82,8 @@ public:
     // The price in whole cents as the service counts them: single precision throughout, rounded down
     // (4.99 gives 498, 19.99 gives 1999).
     static int32_t CentsOf(const Decimal& price);
+    // The service's ad type for an advertising format (RewardedInterstitial and MRec have none).
+    static AdType ServiceAdType(Monetization::Ads::AdType type);
 
 protected:
     void Awake() override;
@@ -83,11 +91,17 @@ protected:
 
 private:
     engine::Routine InitializationSequence();
+    // Reports the advertising lifecycle from the controller's notifications.
+    void ListenTo(Monetization::Ads::AdsController& ads);
+    void ReportLifecycle(Monetization::Ads::AdsController& ads, AdAction action, Monetization::Ads::AdType type);
+    void OnRewardedOpen(Monetization::Ads::AdsController& ads);
+    void OnRewardedClose(Monetization::Ads::AdsController& ads);
 
     bool customFeaturesEnabled_ = false;
     bool addGAObject_ = false;
     std::string currentRewardedVideoPlacement_;
     engine::RoutineHandle sequence_;
+    std::vector<engine::Connection> adConnections_;
 };
 
 }  // namespace SDK::Analytics::Controllers

@@ -27,6 +27,7 @@ void GAController::ReportErrorEvent(const std::string&, ErrorSeverity) {}
 void GAController::ReportIAPRevenue(const Decimal&, const std::string&, const std::string&, const std::string&,
                                     const std::string&, const std::string&) {}
 int32_t GAController::CentsOf(const Decimal&) { return 0; }
+GAController::AdType GAController::ServiceAdType(Monetization::Ads::AdType) { return AdType::Undefined; }
 void GAController::OnApplicationPause(bool) {}
 
 }  // namespace SDK::Analytics::Controllers

@@ -1,0 +1,272 @@
+// Revenue auto-reporting: every paid impression and every purchase becomes one automatic event per
+// revenue key, optionally converted into the key's currency; purchases also become business events.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <regex>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "sdk/BuildSwitches.h"
+#include "sdk/ads/AdsController.h"
+#include "sdk/analytics/AnalyticsController.h"
+#include "sdk/analytics/gameanalytics/GAController.h"
+#include "sdk/currencies/CurrencyConvert.h"
+#include "sdk/purchases/Product.h"
+
+namespace SDK::Analytics {
+namespace {
+
+using Monetization::Ads::Placement;
+using Monetization::Ads::Revenue;
+using Monetization::IAP::Product;
+
+#if SDK_AUTO_REPORT_AD_REVENUE || SDK_AUTO_REPORT_IAP_REVENUE
+Currency SourceCurrency(const std::string& code) {
+    if (const std::optional<Currency> currency = ParseCurrency(code)) return *currency;
+    throw std::invalid_argument(fmt::format("'{0}' is not a known currency code", code));
+}
+#endif
+
+#if SDK_AUTO_REPORT_AD_REVENUE && SDK_ANALYTICS_CONVERT_AUTO_REVENUE
+EnumValue CurrencyValue(Currency currency) { return {CurrencyName(currency), static_cast<int32_t>(currency)}; }
+#endif
+
+#if SDK_AUTO_REPORT_IAP_REVENUE
+// The store transactions whose revenue has been reported, so a purchase the store delivers again (a
+// restore, a start after an unfinished delivery) is not counted twice. Newest last, bounded.
+constexpr const char* kReportedPurchasesKey = "AnalyticsReportedPurchases";
+constexpr std::size_t kReportedPurchasesKept = 200;
+
+// A single-precision price as the decimal number it stands for: seven significant digits, fixed notation.
+Decimal DecimalOf(float price) {
+    if (price == 0 || !std::isfinite(price)) return {"0"};
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(price))));
+    std::string text = fmt::format("{:.{}f}", price, std::max(0, 6 - magnitude));
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return {text};
+}
+
+#if SDK_ANALYTICS_CONVERT_AUTO_REVENUE
+double DoubleOf(const Decimal& decimal) {
+    double value = 0;
+    std::from_chars(decimal.text.data(), decimal.text.data() + decimal.text.size(), value);
+    return value;
+}
+#endif
+
+std::string TransactionOf(const Product& product) { return product.product ? product.product->transactionID : ""; }
+
+std::vector<std::string> ReportedPurchases() {
+    const nlohmann::json stored =
+        nlohmann::json::parse(engine::Prefs().GetString(kReportedPurchasesKey, "[]"), nullptr, false);
+    std::vector<std::string> transactions;
+    if (!stored.is_array()) return transactions;
+    for (const auto& t : stored) {
+        if (t.is_string()) transactions.push_back(t.get<std::string>());
+    }
+    return transactions;
+}
+
+bool AlreadyReported(const std::string& transaction) {
+    if (transaction.empty()) return false;
+    const std::vector<std::string> reported = ReportedPurchases();
+    return std::find(reported.begin(), reported.end(), transaction) != reported.end();
+}
+
+void MarkReported(const std::string& transaction) {
+    if (transaction.empty()) return;
+    std::vector<std::string> reported = ReportedPurchases();
+    reported.push_back(transaction);
+    if (reported.size() > kReportedPurchasesKept) reported.erase(reported.begin());
+    engine::SettingsStore& prefs = engine::Prefs();
+    prefs.SetString(kReportedPurchasesKey, nlohmann::json(reported).dump());
+    prefs.Save();
+}
+#endif
+
+void AppendDistinct(std::vector<Currency>& list, const std::vector<RevenueEvent>& keys) {
+    std::vector<Currency> seen;
+    for (const RevenueEvent& key : keys) {
+        if (std::find(seen.begin(), seen.end(), key.Currency) != seen.end()) continue;
+        seen.push_back(key.Currency);
+        list.push_back(key.Currency);
+    }
+}
+
+}  // namespace
+
+std::optional<RevenueEvent> RevenueEvent::FromJson(const nlohmann::json& value) {
+    if (!value.is_object() || !value.contains("Key") || !value["Key"].is_string() || !value.contains("Currency")) {
+        return std::nullopt;
+    }
+    const nlohmann::json& currency = value["Currency"];
+    std::optional<SDK::Currency> parsed;
+    if (currency.is_string()) parsed = ParseCurrency(currency.get<std::string>());
+    if (currency.is_number_integer() && currency.get<int64_t>() >= 0 &&
+        currency.get<int64_t>() < static_cast<int64_t>(kCurrencyCount)) {
+        parsed = static_cast<SDK::Currency>(currency.get<int32_t>());
+    }
+    if (!parsed || value["Key"].get<std::string>().empty()) return std::nullopt;
+    return RevenueEvent(value["Key"].get<std::string>(), *parsed);
+}
+
+std::vector<RevenueEvent> RevenueEventsFromJson(const nlohmann::json& list, const char* setting) {
+    std::vector<RevenueEvent> events;
+    if (!list.is_array()) {
+        engine::Log::Warning("Setting /analytics/{0} is not a list; no revenue keys", setting);
+        return events;
+    }
+    for (const nlohmann::json& entry : list) {
+        if (std::optional<RevenueEvent> event = RevenueEvent::FromJson(entry)) {
+            events.push_back(std::move(*event));
+        } else {
+            engine::Log::Warning("Setting /analytics/{0}: {1} is not a revenue key; left out", setting, entry.dump());
+        }
+    }
+    return events;
+}
+
+bool AnalyticsController::RevenueFlagSetting(const char* name) {
+    return engine::Setting<bool>(fmt::format("/analytics/{0}", name).c_str(), false);
+}
+
+std::vector<RevenueEvent> AnalyticsController::RevenueKeysSetting(const char* name) {
+    const std::string pointer = fmt::format("/analytics/{0}", name);
+    const nlohmann::json keys = engine::Setting<nlohmann::json>(pointer.c_str(), nlohmann::json::array());
+    return RevenueEventsFromJson(keys, name);
+}
+
+void AnalyticsController::AddDefaultRevenueKeys() {
+    adRevenueKeys = {{"ads_revenue", Currency::EUR},  {"app_revenue", Currency::EUR}, {"ad_impression", Currency::EUR},
+                     {"ad_revenue_USD", Currency::USD}, {"ad1_revenue", Currency::EUR}, {"ad3_revenue", Currency::EUR},
+                     {"ad5_revenue", Currency::EUR},  {"ad7_revenue", Currency::EUR}, {"ad14_revenue", Currency::EUR},
+                     {"ad30_revenue", Currency::EUR}};
+    iapRevenueKeys = {{"iap_revenue", Currency::EUR}, {"app_revenue", Currency::EUR}};
+}
+
+std::vector<Currency> AnalyticsController::RevenueCurrencies() const {
+    std::vector<Currency> currencies;
+    AppendDistinct(currencies, adRevenueKeys);
+    AppendDistinct(currencies, iapRevenueKeys);
+    return currencies;
+}
+
+void AnalyticsController::InitializeRevenueConverters() const {
+#if SDK_ANALYTICS_CONVERT_AUTO_REVENUE
+    Monetization::Currencies::CurrencyConvert::Initialize(RevenueCurrencies());
+#endif
+}
+
+void AnalyticsController::AutoReportAdRevenue(const Placement* placement, const Revenue& revenue) {
+#if SDK_AUTO_REPORT_AD_REVENUE
+    const std::string name = placement ? placement->placement : "null";
+    try {
+        ReportAdRevenueKeys(revenue);
+        engine::Log::Info("ReportAdRevenue: {0} {1} {2}", name, revenue.value, revenue.currencyCode);
+    } catch (const std::exception& error) {
+        SetCustomKey("ReportAdRevenueError", fmt::format("{0} {1}", name, error.what()), true);
+        engine::Log::Error("ReportAdRevenueError: {0} {1}", name, error.what());
+    }
+#else
+    static_cast<void>(placement);
+    static_cast<void>(revenue);
+#endif
+}
+
+#if SDK_AUTO_REPORT_AD_REVENUE
+void AnalyticsController::ReportAdRevenueKeys(const Revenue& revenue) {
+    static const std::regex kConversionWindowKey("ad\\d+_");
+    const Currency source = SourceCurrency(revenue.currencyCode);
+    if (supressConversionWindowEvents) engine::Log::Warning("Addtional ad conversion window events supressed!");
+    const auto* ads = Monetization::Ads::AdsController::Instance();
+    const bool admob = ads && ads->provider == Monetization::Ads::AdsController::Provider::AdMob;
+    for (const RevenueEvent& key : adRevenueKeys) {
+        if (supressConversionWindowEvents && std::regex_search(key.Key, kConversionWindowKey)) continue;
+        if (key.Key == "ad_impression" && admob && admobFirebaseLinked) continue;
+#if SDK_ANALYTICS_CONVERT_AUTO_REVENUE
+        if (autoReportRevenueConverter) {
+            Monetization::Currencies::CurrencyConvert::Convert(
+                source, key.Currency, revenue.value, [&](bool success, double value) {
+                    if (!success) return;
+                    ReportEvent(true, key.Key,
+                                ParameterList{{"source", revenue.network},
+                                              {"ad_format", revenue.adUnit},
+                                              {"value", value},
+                                              {"currency", CurrencyValue(key.Currency)}});
+                });
+            continue;
+        }
+#endif
+        ReportEvent(true, key.Key,
+                    ParameterList{{"source", revenue.network},
+                                  {"ad_format", revenue.adUnit},
+                                  {"value", revenue.value},
+                                  {"currency", std::string(CurrencyName(source))}});
+    }
+}
+#endif
+
+void AnalyticsController::AutoReportIAPRevenue(const Product* product, bool purchased) {
+#if SDK_AUTO_REPORT_IAP_REVENUE
+    if (!purchased) return;
+    const std::string id = product ? product->id : "null";
+    try {
+        if (!product) throw std::invalid_argument("no product");
+        const std::string transaction = TransactionOf(*product);
+        if (AlreadyReported(transaction)) {
+            engine::Log::Info("ReportIAPRevenue: {0} transaction {1} reported already", id, transaction);
+            return;
+        }
+        ReportIAPRevenueKeys(*product);
+        MarkReported(transaction);
+    } catch (const std::exception& error) {
+        SetCustomKey("ReportIAPRevenueError", fmt::format("product:{0} {1}", id, error.what()), true);
+        engine::Log::Error("ReportIAPRevenueError: {0}", error.what());
+    }
+#else
+    static_cast<void>(product);
+    static_cast<void>(purchased);
+#endif
+}
+
+#if SDK_AUTO_REPORT_IAP_REVENUE
+void AnalyticsController::ReportIAPRevenueKeys(const Product& product) {
+    const std::string currencyText = product.GetPriceCurrency();
+    const Decimal price = DecimalOf(product.GetPriceAmount());
+    const Currency source = SourceCurrency(currencyText);
+    for (const RevenueEvent& key : iapRevenueKeys) {
+#if SDK_ANALYTICS_CONVERT_AUTO_REVENUE
+        if (autoReportRevenueConverter) {
+            Monetization::Currencies::CurrencyConvert::Convert(
+                source, key.Currency, DoubleOf(price), [&](bool success, double value) {
+                    if (!success) return;
+                    ReportEvent(true, key.Key,
+                                ParameterList{{"product", product.id},
+                                              {"value", value},
+                                              {"currency", std::string(CurrencyName(key.Currency))}});
+                });
+            continue;
+        }
+#endif
+        ReportEvent(true, key.Key,
+                    ParameterList{{"product", product.id},
+                                  {"value", price},
+                                  {"currency", std::string(CurrencyName(source))}});
+    }
+    if (auto* ga = gameObject().GetComponent<Controllers::GAController>()) {
+        ga->ReportIAPRevenue(price, currencyText, engine::ProductTypeName(product.type), product.id, "shop",
+                             product.GetReceipt());
+    }
+    engine::Log::Info("ReportIAPRevenue: {0} {1} {2}", product.id, price.text, currencyText);
+}
+#endif
+
+}  // namespace SDK::Analytics
