@@ -58,13 +58,26 @@ bool MoveOn(ScenarioRunner& runner, engine::Backend& backend, const std::string&
     return true;
 }
 
+// Through the start view as a player would: play, once the terms are accepted (they start accepted).
+bool PassStartView(ScenarioRunner& runner, engine::Backend& backend) {
+    const GameProbe& probe = GameProbe::Instance();
+    const auto levelInPlay = [&] { return probe.currentLevel && !probe.currentLevel().empty(); };
+    const auto playShown = [] {
+        const engine::GameObject* object = engine::Engine::Get().scene().Find("PlayButton");
+        const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        return button && button->IsInteractable();
+    };
+    if (!StepUntil(backend, [&] { return levelInPlay() || playShown(); })) return false;
+    if (!levelInPlay() && !runner.Tap("PlayButton")) return false;
+    return StepUntil(backend, levelInPlay);
+}
+
 }  // namespace
 
 bool Autoplay(ScenarioRunner& runner, engine::Backend& backend, int levels) {
     const GameProbe& probe = GameProbe::Instance();
     const int64_t startFrame = backend.frames();
-    const bool ready = StepUntil(backend, [&] { return probe.currentLevel && !probe.currentLevel().empty(); });
-    if (!ready) {
+    if (!PassStartView(runner, backend)) {
         Log::Error("Autoplay needs the game scene with a level in play, and there is none");
         return false;
     }

@@ -15,7 +15,7 @@ TEST(Replay, TheSameSeedGivesByteIdenticalDumps) {
     const auto settings = first / "seed.json";
     std::ofstream(settings) << R"({"random": {"seed": 20240611}})";
     const std::string scenario = R"({"actions": [
-        {"frames": 10}, {"solve": true}, {"wait": 3.0},
+        {"tap": "PlayButton"}, {"frames": 10}, {"solve": true}, {"wait": 3.0},
         {"tap": "NextButton"}, {"frames": 30}, {"focus": false}, {"focus": true}, {"clock": 86400},
         {"solve": true}, {"wait": 3.0}, {"tap": "NextButton"}, {"frames": 30}
     ]})";

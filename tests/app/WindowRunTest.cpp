@@ -36,7 +36,10 @@ TEST(WindowRun, ScenarioAndAutoplayGiveTheHeadlessRunsDumpAndPicture) {
         const char* flags;
     };
     const Case cases[] = {
-        {"scenario", R"({"actions": [{"frames": 5}, {"solve": true}, {"frames": 5}, {"pause": true}, {"frames": 2}]})", ""},
+        {"scenario",
+         R"({"actions": [{"tap": "PlayButton"}, {"frames": 5}, {"solve": true}, {"frames": 5}, {"pause": true},
+                         {"frames": 2}]})",
+         ""},
         {"autoplay", "", "--autoplay 1"},
     };
     for (const Case& c : cases) {
@@ -89,7 +92,7 @@ TEST(WindowRun, ThePlayersRunWritesTheDumpWhenTheWindowCloses) {
     const auto dumped = nlohmann::json::parse(engine::ReadTextFile(dump).value_or(""), nullptr, false);
     ASSERT_TRUE(dumped.is_object());
     EXPECT_GE(dumped["frame"].get<int>(), 1);
-    EXPECT_EQ(dumped["level"], "L1");
+    EXPECT_FALSE(dumped["scene"].get<std::string>().empty());
 }
 
 }  // namespace
