@@ -66,7 +66,7 @@ public:
     bool firstShow = false;           // a bonus level has just been earned; its offer is still to come
 
     // Raised with the verdict of every judged stroke, before the level is completed or failed.
-    engine::Event<bool> OnLevelJudged;
+    engine::OwnedEvent<GameManager, bool> OnLevelJudged;
 
     ~GameManager() override { StopAllCoroutines(); }  // its sequences touch members until they go
 
@@ -175,8 +175,8 @@ private:
 
     // Judging.
     void BeginStroke();
-    void JudgeSample();
-    void JudgeStroke();
+    void JudgeSample(engine::Vector2 p);
+    void JudgeStroke(engine::Vector2 end);
     bool StrokeSolvesLevel() const;
 
     Level* currentLevel = nullptr;
@@ -184,6 +184,7 @@ private:
     int levelIndex = 0;
     int completedLevels = 0;
     bool isOutOfDrawArea = false;  // the stroke in progress has left the draw area
+    engine::Vector2 strokeEnd_;    // the last sample of the last stroke ended, where a failed stroke may sound
     int gameSession = 0;
     bool removeAds = false;
     int drawAttempts = 0;  // strokes ended on the current level

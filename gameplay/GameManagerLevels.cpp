@@ -33,7 +33,7 @@ void GameManager::SetLevel(const std::string& id, bool bonus) {
     ShowLevelScreens(bonus);
     drawer->Enabled = true;
     view->ShowHintButton(true);
-    currentLevel->OnLoad.Invoke();
+    currentLevel->NotifyLoaded();
     currentLevel->OnPlay.AddListener([this] { tutorial->Close(); });
     if (levelIndex <= kLastTutorialPosition) StartTutorial();
     currentLevel->OnCompleteClip.RemoveAllListeners();
