@@ -57,7 +57,10 @@ engine::Routine AnalyticsController::InitializationSequence() {
     CompleteInitialization();
 
     co_await WaitForStartup("AdsController", [] { return Monetization::Ads::AdsController::Instance() != nullptr; });
+    // Here the advertising controller's notifications become automatic ad events, and its paid
+    // impressions revenue reports.
     co_await WaitForStartup("IAPController", [] { return Monetization::IAP::IAPController::Instance() != nullptr; });
+    // Here purchases become revenue reports.
     if (DebugKeys) {
         const std::string prefix = SDKTools::packageName;
         SetCustomKey(prefix + "_Version", SDKTools::version, true);

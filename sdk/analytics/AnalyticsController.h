@@ -68,6 +68,8 @@ public:
     // The most reports kept before start-up; the oldest one goes, with a warning, to make room.
     int delayedEventsLimit = 1000;
 
+    // ---- Revenue auto-reporting: its settings and handlers go here, defined in AnalyticsControllerRevenue.cpp ----
+
     // Game events may not use these while revenue is reported automatically.
     static constexpr std::array<const char*, 4> reservedRevenueEvents = {"ads_revenue", "iap_revenue", "app_revenue",
                                                                          "ad_impression"};
