@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "app/CarriedObjects.h"
 #include "app/GameInterface.h"
 #include "app/GameProbe.h"
 #include "app/LevelPreviewOverlay.h"
@@ -11,10 +13,11 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "gameplay/Tutorial.h"
+#include "interface/AnalyticsReports.h"
 #include "interface/InAppReview.h"
 #include "interface/SoundManager.h"
 #include "interface/UI.h"
-#include "platform/engine/AudioClip.h"
+#include "interface/UIGameView.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
@@ -40,6 +43,7 @@ constexpr float kSolveStep = 0.25f;
 class GameProbeBinding : public engine::Component {
 public:
     GameManager* game = nullptr;
+    UI* ui = nullptr;
 
     void Awake() override {
         GameProbe& probe = GameProbe::Instance();
@@ -50,7 +54,7 @@ public:
         };
         probe.activeScreens = [this] {
             std::vector<std::string> names;
-            for (const UIScreen* screen : game->ui->ActiveScreens()) names.push_back(screen->ClassName());
+            for (const UIScreen* screen : ui->ActiveScreens()) names.push_back(screen->ClassName());
             return names;
         };
     }
@@ -73,13 +77,6 @@ private:
         }
         return path;
     }
-};
-
-// Opens the game scene as soon as it is placed, so the first frame already shows the level; the
-// music and the sound manager carry over.
-class LoaderStandIn : public engine::Component {
-public:
-    void Awake() override { engine::Engine::Get().scenes().LoadScene(scenes::kGameIndex); }
 };
 
 engine::Camera* MainCamera(engine::Scene& scene) {
@@ -130,37 +127,9 @@ engine::ParticleSystem* Confetti(engine::Scene& scene) {
     return confetti;
 }
 
-// Effects by index: 0 solved, 1 unused, 2 click, 3 failed stroke.
-void ConfigureSounds(SoundManager& sound) {
-    const auto click = engine::AudioClips::Load("Sounds/Click");
-    sound._sounds = {engine::AudioClips::Load("Sounds/Solved"), click, click, engine::AudioClips::Load("Sounds/Fail")};
-    sound._musicTracks = {engine::AudioClips::Load("Sounds/Music")};
-}
-
-SoundManager* CarriedSoundManager(engine::Scene& scene) {
-    if (SoundManager::Instance) return SoundManager::Instance;
-    GameObject* object = scene.CreateObject("SoundManager");
-    engine::SceneManager::CarryOver(object);
-    auto* sound = object->AddComponent<SoundManager>();
-    ConfigureSounds(*sound);
-    return sound;
-}
-
 void LoadAssets(GameManager& game) {
     if (auto config = Configuration::Load(Configuration::DefaultFile())) game.config = std::move(*config);
     if (auto groups = BonusLevel::Load()) game.bonusLevel = std::move(*groups);
-}
-
-void Wire(GameManager& game, const GameInterface& ui) {
-    game.ui = ui.ui;
-    game.settingsView = ui.settingsView;
-    game.rewardedTipView = ui.rewardedTipView;
-    game.noAdsView = ui.noAdsView;
-    game.adNotLoaded = ui.adNotLoaded;
-    game.noConncetionView = ui.noConnectionView;
-    game.testCompleteLevel = ui.completeLevelButton;
-    game.PrewLevel = ui.previousLevelButton;
-    game.fcmToken = ui.fcmToken;
 }
 
 }  // namespace
@@ -182,19 +151,17 @@ void BuildGame(engine::Scene& scene) {
     auto* game = controller->AddComponent<GameManager>();
     LoadAssets(*game);
     game->gameData = controller->AddComponent<GameData>(engine::Prefs());
-    game->inAppReview = controller->AddComponent<InAppReview>();
+    auto* review = controller->AddComponent<InAppReview>();
+    game->reports = std::make_unique<AnalyticsReports>();
     game->drawer = StrokeCapture(scene, camera);
     game->tutorial = TutorialMarker(scene);
     game->confetti = Confetti(scene);
-    Wire(*game, BuildGameInterface(scene, game->inAppReview));
-    controller->AddComponent<GameProbeBinding>()->game = game;
+    const UIGameView::Parts interface = BuildGameInterface(scene, review);
+    game->view = std::make_unique<UIGameView>(interface);
+    auto* probe = controller->AddComponent<GameProbeBinding>();
+    probe->game = game;
+    probe->ui = interface.ui;
     if (engine::Setting<bool>("/debug/levelPreview", false)) controller->AddComponent<LevelPreviewOverlay>()->game = game;
-}
-
-void BuildLoaderStandIn(engine::Scene& scene) {
-    scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
-    CarriedSoundManager(scene)->PlayMusic(0);
-    scene.CreateObject("Loader")->AddComponent<LoaderStandIn>();
 }
 
 }  // namespace scenes

@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "gameplay/PrefsKeys.h"
 #include "interface/Extensions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -34,16 +33,16 @@ auto Answered(std::shared_ptr<engine::ReviewOperation> step) {
     return engine::WaitUntil([step = std::move(step)] { return step->IsDone(); });
 }
 
-void ReportFailure(const engine::Event<std::string>& onError, engine::ReviewErrorCode error) {
-    const char* name = engine::ReviewErrorCodeName(error);
-    engine::Log::Warning("InAppReview request {0}", name);
-    onError.Invoke(name);
-}
-
 }  // namespace
 
+void InAppReview::ReportFailure(engine::ReviewErrorCode error) {
+    const char* name = engine::ReviewErrorCodeName(error);
+    engine::Log::Warning("InAppReview request {0}", name);
+    OnError.Invoke(name);
+}
+
 void InAppReview::Init(std::string email, std::string androidStore, std::string iosStore) {
-    reviewed_ = engine::Prefs().GetInt(PrefsKeys::InAppReviewComplete, 0) != 0;
+    reviewed_ = engine::Prefs().GetInt(kReviewedKey, 0) != 0;
     developerEmail = std::move(email);
     androidStoreUrl = std::move(androidStore);
     iosStoreUrl = std::move(iosStore);
@@ -51,7 +50,7 @@ void InAppReview::Init(std::string email, std::string androidStore, std::string 
 
 void InAppReview::SetReviewed(bool value) {
     engine::SettingsStore& prefs = engine::Prefs();
-    prefs.SetInt(PrefsKeys::InAppReviewComplete, value ? 1 : 0);
+    prefs.SetInt(kReviewedKey, value ? 1 : 0);
     prefs.Save();
     reviewed_ = value;
 }
@@ -72,7 +71,7 @@ engine::Routine InAppReview::PlayStoreReview() {
     auto requestAnswered = Answered(request);
     co_await requestAnswered;
     if (request->Error() != engine::ReviewErrorCode::NoError) {
-        ReportFailure(OnError, request->Error());
+        ReportFailure(request->Error());
         co_return;
     }
 
@@ -82,7 +81,7 @@ engine::Routine InAppReview::PlayStoreReview() {
     co_await launchAnswered;
     flow.Clear();
     if (launch->Error() != engine::ReviewErrorCode::NoError) {
-        ReportFailure(OnError, launch->Error());
+        ReportFailure(launch->Error());
         engine::Service<engine::SystemServices>().OpenURL(androidStoreUrl);
     }
 }

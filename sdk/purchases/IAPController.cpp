@@ -1,10 +1,122 @@
 #include "sdk/purchases/IAPController.h"
 
+#include <exception>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "sdk/analytics/AnalyticsController.h"
+
 namespace SDK::Monetization::IAP {
 namespace {
+
 IAPController* g_instance = nullptr;
+
+// The analytics router is polled this often while it is absent.
+constexpr float kAnalyticsPollSeconds = 1.0f;
+
+// Upper bounds of the waits on the store, so a store that never answers cannot hold the start forever.
+float ServicesTimeoutSeconds() { return engine::Setting<float>("/iap/servicesTimeoutSeconds", 30.0f); }
+float StoreTimeoutSeconds() { return engine::Setting<float>("/iap/storeTimeoutSeconds", 60.0f); }
+
+std::string ServicesName() {
+    const auto* services = engine::Services().Find<engine::StoreServices>();
+    return services ? services->Name() : std::string("store");
 }
 
+}  // namespace
+
 IAPController* IAPController::Instance() { return g_instance; }
+
+void IAPController::Awake() {
+    if (engine::Engine::Running()) Products = CatalogueFromSettings(engine::Setting<nlohmann::json>("/iap", {}));
+    subscriptionsInEditor = engine::Setting<bool>("/iap/subscriptionsInEditor", subscriptionsInEditor);
+}
+
+void IAPController::OnDestroy() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void IAPController::RaiseError(const std::string& error) { OnError.Invoke(error); }
+
+void IAPController::Initialize() {
+    if (isInitialized_ || isInitializing_) return;
+    g_instance = this;
+    // Set before the first wait, so a second call during the wait for analytics returns at once.
+    isInitializing_ = true;
+    StartCoroutine(InitializeSequence());
+}
+
+engine::Routine IAPController::InitializeSequence() {
+    while (Analytics::AnalyticsController::Instance() == nullptr) {
+        co_await engine::WaitForSecondsRealtime(kAnalyticsPollSeconds);
+    }
+    try {
+        auto& services = engine::Service<engine::StoreServices>();
+        const std::shared_ptr<engine::ServicesInitialization> start =
+            services.InitializeAsync(engine::InitializationOptions().SetEnvironmentName("production"));
+        const double servicesDeadline = engine::Time::RealtimeSinceStartupAsDouble() + ServicesTimeoutSeconds();
+        auto servicesUp = engine::WaitUntil([start, servicesDeadline] {
+            return start->IsDone() || engine::Time::RealtimeSinceStartupAsDouble() >= servicesDeadline;
+        });
+        co_await servicesUp;
+        if (!start->IsDone()) {
+            throw engine::ServicesInitializationException("the services layer did not answer in time");
+        }
+        start->RethrowIfFailed();
+        if (storeController_ || isInitialized_) co_return;
+        StartStore();
+    } catch (const std::exception& failure) {
+        isInitializing_ = false;
+        engine::Log::Warning("IAP Failed to initialize {0} services!\n\n{1}", ServicesName(), failure.what());
+        co_return;
+    }
+    const double storeDeadline = engine::Time::RealtimeSinceStartupAsDouble() + StoreTimeoutSeconds();
+    auto storeAnswered = engine::WaitUntil([this, storeDeadline] {
+        return storeAnswered_ || engine::Time::RealtimeSinceStartupAsDouble() >= storeDeadline;
+    });
+    co_await storeAnswered;
+    if (!storeAnswered_) {
+        OnInitializeFailed(engine::InitializationFailureReason::PurchasingUnavailable,
+                           "the store did not answer in time");
+    }
+}
+
+void IAPController::StartStore() {
+    auto& purchasing = engine::Service<engine::StorePurchasing>();
+    auto builder = engine::ConfigurationBuilder::Instance(purchasing.StandardPurchasingModule());
+    builder.GooglePlay().SetServiceDisconnectAtInitializeListener([] {
+        engine::Log::Warning(
+            "IAP Unable to connect to the Google Play Billing service.\n User may not have a Google account on their device.");
+    });
+    builder.GooglePlay().SetQueryProductDetailsFailedListener(
+        [](int count) { engine::Log::Warning("IAP Failed to query product details {0} times.", count); });
+    for (const Product& entry : Products) builder.AddProduct(entry.id, entry.type);
+    storeAnswered_ = false;
+    purchasing.Initialize(*this, LifetimeToken(), builder);
+}
+
+void IAPController::OnInitialized(std::shared_ptr<engine::StoreController> controller,
+                                  std::shared_ptr<engine::ExtensionProvider> extensions) {
+    storeAnswered_ = true;
+    storeController_ = std::move(controller);
+    extensionProvider_ = std::move(extensions);
+    for (Product& entry : Products) entry.product = storeController_->WithID(entry.id);
+    isInitialized_ = true;
+    OnInitialize.Invoke(true);
+    isInitializing_ = false;
+    engine::Log::Warning("IAP initialized");
+}
+
+void IAPController::OnInitializeFailed(engine::InitializationFailureReason reason, const std::string& message) {
+    storeAnswered_ = true;
+    engine::Log::Warning("IAP initialize failed: {0} {1}", engine::InitializationFailureReasonName(reason), message);
+    OnInitialize.Invoke(false);
+}
+
+void IAPController::OnInitializeFailed(engine::InitializationFailureReason reason) {
+    storeAnswered_ = true;
+    engine::Log::Warning("IAP failed to initialize: {0}", engine::InitializationFailureReasonName(reason));
+}
 
 }  // namespace SDK::Monetization::IAP
