@@ -30,7 +30,9 @@ T* Companion(engine::GameObject& object) {
 AnalyticsController* AnalyticsController::Instance() { return g_instance; }
 
 void AnalyticsController::Awake() {
-    if (engine::Engine::Running()) ApplySettings(engine::Engine::Get().settings().value("analytics", nlohmann::json::object()));
+    if (!engine::Engine::Running()) return;
+    const nlohmann::json& settings = engine::Engine::Get().settings();
+    if (settings.is_object() && settings.contains("analytics")) ApplySettings(settings["analytics"]);
 }
 
 void AnalyticsController::OnDestroy() {

@@ -44,7 +44,11 @@ std::vector<RemoteConfig::RemoteConfigValue> DefaultsMember(const nlohmann::json
 }  // namespace
 
 void AnalyticsController::ApplySettings(const nlohmann::json& analyticsSettings) {
-    const nlohmann::json& s = analyticsSettings.is_object() ? analyticsSettings : nlohmann::json::object();
+    if (!analyticsSettings.is_object()) {
+        engine::Log::Warning("Setting /analytics is not an object; the router keeps its defaults");
+        return;
+    }
+    const nlohmann::json& s = analyticsSettings;
     DebugKeys = Member(s, "DebugKeys", DebugKeys);
     handleEventsBeforeInitialization = Member(s, "handleEventsBeforeInitialization", handleEventsBeforeInitialization);
     firebase = Member(s, "firebase", firebase);
