@@ -9,13 +9,13 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "sdk/BuildSwitches.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "sdk/analytics/gameanalytics/GAController.h"
 #include "sdk/currencies/CurrencyConvert.h"
+#include "sdk/purchases/IAPController.h"
 #include "sdk/purchases/Product.h"
 
 namespace SDK::Analytics {
@@ -159,10 +159,23 @@ std::vector<Currency> AnalyticsController::RevenueCurrencies() const {
     return currencies;
 }
 
+// Converters download their feeds at once; without conversion nothing would ever read them.
 void AnalyticsController::InitializeRevenueConverters() const {
 #if SDK_ANALYTICS_CONVERT_AUTO_REVENUE
-    Monetization::Currencies::CurrencyConvert::Initialize(RevenueCurrencies());
+    if (autoReportRevenueConverter) Monetization::Currencies::CurrencyConvert::Initialize(RevenueCurrencies());
 #endif
+}
+
+void AnalyticsController::ListenForAdRevenue(Monetization::Ads::AdsController* ads) {
+    if (!ads) return;
+    paidConnection_ = ads->OnPaid.Connect(
+        [this](const Placement* placement, const Revenue& revenue) { AutoReportAdRevenue(placement, revenue); });
+}
+
+void AnalyticsController::ListenForPurchaseRevenue(Monetization::IAP::IAPController* iap) {
+    if (!iap) return;
+    purchaseConnection_ = iap->OnPurchase.Connect(
+        [this](const Product& product, bool purchased) { AutoReportIAPRevenue(&product, purchased); });
 }
 
 void AnalyticsController::AutoReportAdRevenue(const Placement* placement, const Revenue& revenue) {
@@ -261,7 +274,7 @@ void AnalyticsController::ReportIAPRevenueKeys(const Product& product) {
                                   {"value", price},
                                   {"currency", std::string(CurrencyName(source))}});
     }
-    if (auto* ga = gameObject().GetComponent<Controllers::GAController>()) {
+    if (Controllers::GAController* ga = GameAnalyticsController()) {
         ga->ReportIAPRevenue(price, currencyText, engine::ProductTypeName(product.type), product.id, "shop",
                              product.GetReceipt());
     }

@@ -15,7 +15,9 @@ namespace {
 class ConnectionCheck : public ::testing::Test {
 protected:
     LoopbackHttpServer server;
-    GameSession s{{{"connection", {{"probeUrl", server.Url("/probe")}}}}};
+    // The probe is the only web request: no currency feeds are downloaded.
+    GameSession s{{{"connection", {{"probeUrl", server.Url("/probe")}}},
+                   {"analytics", {{"autoReportRevenueConverter", false}}}}};
 
     bool PopupShown() { return s.engine().scene().Find("NoConnectionPopup") != nullptr; }
     std::size_t Probes() const { return server.Requests().size(); }

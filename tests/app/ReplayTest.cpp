@@ -13,7 +13,8 @@ TEST(Replay, TheSameSeedGivesByteIdenticalDumps) {
     testsupport::TempFolder first;
     testsupport::TempFolder second;
     const auto settings = first / "seed.json";
-    std::ofstream(settings) << R"({"random": {"seed": 20240611}})";
+    // Feed downloads would answer in real time, which no replay can repeat: no conversion.
+    std::ofstream(settings) << R"({"random": {"seed": 20240611}, "analytics": {"autoReportRevenueConverter": false}})";
     const std::string scenario = R"({"actions": [
         {"tap": "PlayButton"}, {"frames": 10}, {"solve": true}, {"wait": 3.0},
         {"tap": "NextButton"}, {"frames": 30}, {"focus": false}, {"focus": true}, {"clock": 86400},

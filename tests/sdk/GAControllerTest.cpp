@@ -91,7 +91,7 @@ TEST_F(GAControllerTest, StartsTheServiceOnceAndRaisesOnInitializeWhenItIsUp) {
 
 class GAControllerTimeoutTest : public GAControllerTest {
 protected:
-    GAControllerTimeoutTest() : GAControllerTest({{"analytics", {{"gameAnalyticsInitTimeoutSeconds", 1.0}}}}) {}
+    GAControllerTimeoutTest() : GAControllerTest({{"analytics", {{"startupTimeoutSeconds", 1.0}}}}) {}
 };
 
 TEST_F(GAControllerTimeoutTest, AServiceThatNeverComesUpEndsTheWaitWithAnErrorLine) {

@@ -45,13 +45,12 @@ std::optional<nlohmann::json> ObjectIn(const std::string& text, const char* what
     return std::nullopt;
 }
 
-// How long the sequence waits for the service to take up its initialisation.
+// How long the sequence waits for the service to take up its initialisation: the bound of every
+// analytics start-up wait (the router warns about a bad value).
 double InitTimeoutSeconds() {
     constexpr double kDefault = 30.0;
-    const double seconds = engine::Setting<double>("/analytics/gameAnalyticsInitTimeoutSeconds", kDefault);
-    if (seconds > 0 && std::isfinite(seconds)) return seconds;
-    engine::Log::Warning("Setting /analytics/gameAnalyticsInitTimeoutSeconds must be above 0; using {0}", kDefault);
-    return kDefault;
+    const double seconds = engine::Setting<double>("/analytics/startupTimeoutSeconds", kDefault);
+    return seconds > 0 && std::isfinite(seconds) ? seconds : kDefault;
 }
 
 }  // namespace

@@ -10,5 +10,7 @@ void AnalyticsController::AutoReportIAPRevenue(const Monetization::IAP::Product*
 void AnalyticsController::AddDefaultRevenueKeys() {}
 std::vector<Currency> AnalyticsController::RevenueCurrencies() const { return {}; }
 void AnalyticsController::InitializeRevenueConverters() const {}
+void AnalyticsController::ListenForAdRevenue(Monetization::Ads::AdsController*) {}
+void AnalyticsController::ListenForPurchaseRevenue(Monetization::IAP::IAPController*) {}
 
 }  // namespace SDK::Analytics
