@@ -64,7 +64,7 @@ void LocalAttributionService::InitSDK(const std::string& devKey, const std::stri
                                       ConversionDataListener* listener, OwnerToken owner) {
     Record("init", appId, {{"devKey", Masked(devKey)}, {"appId", appId}, {"listener", listener != nullptr}});
     if (devKey.empty()) {
-        engine::Log::Error("Attribution: no dev key; the library stays off");
+        engine::Log::Warning("Attribution: no dev key; the library stays off");
         return;
     }
     initialized_ = true;

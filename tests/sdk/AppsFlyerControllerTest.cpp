@@ -111,7 +111,7 @@ TEST_F(AppsFlyerControllerTest, AnEmptyDevKeyLeavesTheLibraryOff) {
     appsFlyer->Initialize("", "com.penstroke.game", "", "", false, true);
     Frames(10);
     EXPECT_FALSE(attribution->Started());
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Attribution: no dev key"));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Attribution: no dev key"));
     EXPECT_TRUE(Tags().empty());
 }
 
