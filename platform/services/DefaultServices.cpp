@@ -7,6 +7,7 @@
 #include "platform/services/CustomKeys.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/LocalStore.h"
 #include "platform/services/ReviewService.h"
 #include "platform/services/System.h"
 
@@ -26,6 +27,10 @@ void InstallDefaultServices(ServiceRegistry& registry) {
     registry.Install<AudioBackend>(std::make_unique<HeadlessAudioBackend>());
     registry.Install<HapticsDevice>(std::make_unique<LocalHapticsDevice>(LocalHapticsDevice::Behaviour::FromSettings()));
     registry.Install<ReviewService>(std::make_unique<LocalReviewService>(LocalReviewService::Behaviour::FromSettings()));
+    const LocalStoreBehaviour store = LocalStoreBehaviour::FromSettings();
+    registry.Install<StoreServices>(std::make_unique<LocalStoreServices>(store));
+    registry.Install<StorePurchasing>(std::make_unique<LocalStore>(
+        store, Engine::Running() ? Engine::Get().prefs().File() : std::filesystem::path()));
 }
 
 }  // namespace engine
