@@ -53,9 +53,9 @@ const ButtonStyle kDebugButton{"Pill", {0.55f, 0.25f, 0.30f, 0.9f}, 22};
 
 class Layout {
 public:
-    Layout(engine::Scene& scene, InAppReview* review) : scene_(scene), build_(scene), review_(review) {}
+    Layout(engine::Scene& scene, InAppReview* review) : scene_(scene), build_(scene) { out_.review = review; }
 
-    GameInterface Build() {
+    UIGameView::Parts Build() {
         GameObject* root = scene_.CreateObject("UI");
         out_.ui = root->AddComponent<UI>();
         MainScreenLayout(root);
@@ -205,7 +205,7 @@ private:
     void RateLayout(GameObject* root) {
         GameObject* object = build_.Canvas("RateScreen", kRateOrder, root);
         auto* screen = object->AddComponent<RateScreen>();
-        screen->review = review_;
+        screen->review = out_.review;
         build_.Cover(object, "RateBackdrop", palette::kDim);
         GameObject* card = &build_.Image(object, "RateCard", {layout::kCentre, {0, 20}, {460, 480}}, palette::kPanel, "Panel")
                                 ->gameObject();
@@ -256,10 +256,11 @@ private:
 
     engine::Scene& scene_;
     InterfaceBuilder build_;
-    InAppReview* review_;
-    GameInterface out_;
+    UIGameView::Parts out_;
 };
 
 }  // namespace
 
-GameInterface BuildGameInterface(engine::Scene& scene, InAppReview* review) { return Layout(scene, review).Build(); }
+UIGameView::Parts BuildGameInterface(engine::Scene& scene, InAppReview* review) {
+    return Layout(scene, review).Build();
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/GameInterface.h"
 #include "app/GameProbe.h"
@@ -11,9 +12,11 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "gameplay/Tutorial.h"
+#include "interface/AnalyticsReports.h"
 #include "interface/InAppReview.h"
 #include "interface/SoundManager.h"
 #include "interface/UI.h"
+#include "interface/UIGameView.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -40,6 +43,7 @@ constexpr float kSolveStep = 0.25f;
 class GameProbeBinding : public engine::Component {
 public:
     GameManager* game = nullptr;
+    UI* ui = nullptr;
 
     void Awake() override {
         GameProbe& probe = GameProbe::Instance();
@@ -50,7 +54,7 @@ public:
         };
         probe.activeScreens = [this] {
             std::vector<std::string> names;
-            for (const UIScreen* screen : game->ui->ActiveScreens()) names.push_back(screen->ClassName());
+            for (const UIScreen* screen : ui->ActiveScreens()) names.push_back(screen->ClassName());
             return names;
         };
     }
@@ -151,18 +155,6 @@ void LoadAssets(GameManager& game) {
     if (auto groups = BonusLevel::Load()) game.bonusLevel = std::move(*groups);
 }
 
-void Wire(GameManager& game, const GameInterface& ui) {
-    game.ui = ui.ui;
-    game.settingsView = ui.settingsView;
-    game.rewardedTipView = ui.rewardedTipView;
-    game.noAdsView = ui.noAdsView;
-    game.adNotLoaded = ui.adNotLoaded;
-    game.noConncetionView = ui.noConnectionView;
-    game.testCompleteLevel = ui.completeLevelButton;
-    game.PrewLevel = ui.previousLevelButton;
-    game.fcmToken = ui.fcmToken;
-}
-
 }  // namespace
 
 namespace scenes {
@@ -182,12 +174,16 @@ void BuildGame(engine::Scene& scene) {
     auto* game = controller->AddComponent<GameManager>();
     LoadAssets(*game);
     game->gameData = controller->AddComponent<GameData>(engine::Prefs());
-    game->inAppReview = controller->AddComponent<InAppReview>();
+    auto* review = controller->AddComponent<InAppReview>();
+    game->reports = std::make_unique<AnalyticsReports>();
     game->drawer = StrokeCapture(scene, camera);
     game->tutorial = TutorialMarker(scene);
     game->confetti = Confetti(scene);
-    Wire(*game, BuildGameInterface(scene, game->inAppReview));
-    controller->AddComponent<GameProbeBinding>()->game = game;
+    const UIGameView::Parts interface = BuildGameInterface(scene, review);
+    game->view = std::make_unique<UIGameView>(interface);
+    auto* probe = controller->AddComponent<GameProbeBinding>();
+    probe->game = game;
+    probe->ui = interface.ui;
     if (engine::Setting<bool>("/debug/levelPreview", false)) controller->AddComponent<LevelPreviewOverlay>()->game = game;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The game's controller: restores the progress, opens the level the player is at, judges every stroke,
 // completes or fails the level, decides when a bonus level is earned and moves on to the next regular or
-// bonus level. It also reports the level progress to analytics and wires the screens and side views.
+// bonus level. It also reports the level progress to analytics. It reaches the interface only through its
+// view (GameView.h) and analytics only through its reports (GameReports.h), both handed in by the scene.
 //
-// Its parts live in GameManager.cpp (start-up, properties, screen wiring), GameManagerLevels.cpp (opening
+// Its parts live in GameManager.cpp (start-up, properties), GameManagerLevels.cpp (opening
 // levels), GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the strokes),
 // GameManagerReports.cpp (analytics) and GameManagerRewards.cpp (hint, bonus reward, remove-ads offer,
 // rate prompt).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,29 +16,20 @@
 
 #include "gameplay/BonusLevel.h"
 #include "gameplay/Configuration.h"
+#include "gameplay/GameReports.h"
+#include "gameplay/GameView.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
-class GameObject;
 class ParticleSystem;
 }  // namespace engine
 
-class AdNotLoadedView;
 class Drawer;
 class GameData;
-class InAppReview;
 class Level;
-class NoAdsView;
-class NoConnectionView;
-class RewardedTipView;
-class SettingsDropdownView;
-class SoundManager;
 class Tutorial;
-class UI;
-class UIButton;
-class UIScreen;
 
 class GameManager : public engine::Component {
 public:
@@ -49,23 +42,15 @@ public:
     static constexpr int kFailedStrokeSound = 3;
 
     // Scene-configured references.
-    engine::GameObject* fcmToken = nullptr;  // debug text field; shown only with DebugUI
-    UIButton* testCompleteLevel = nullptr;   // debug: completes the current level
-    UIButton* PrewLevel = nullptr;           // debug: goes back one level
     Configuration config;
     BonusLevel bonusLevel;
     GameData* gameData = nullptr;
-    UI* ui = nullptr;
+    std::unique_ptr<GameView> view;        // the screens, side views and sounds
+    std::unique_ptr<GameReports> reports;  // analytics; none: nothing is reported
     float drawRange = 0.5f;  // the base catch radius in world units
     Drawer* drawer = nullptr;
     engine::ParticleSystem* confetti = nullptr;
     Tutorial* tutorial = nullptr;
-    InAppReview* inAppReview = nullptr;
-    SettingsDropdownView* settingsView = nullptr;
-    RewardedTipView* rewardedTipView = nullptr;
-    NoAdsView* noAdsView = nullptr;
-    AdNotLoadedView* adNotLoaded = nullptr;
-    NoConnectionView* noConncetionView = nullptr;
     bool sortTutorialAlongCurve = true;  // configured, not read: each level carries its own flag
 
     // Play state.
@@ -73,14 +58,12 @@ public:
     int lastBonusLevel = 0;      // bonus levels earned since installation; persisted
     int levelToShowBonus = 0;    // the bonus cadence L: every L-th solved regular level earns one
     int level_list_second = 0;
-    SoundManager* sound = nullptr;  // found at start
     std::vector<int> reviewLevels;  // level positions at which the rate prompt may come
     bool testInternetConnection = false;
     bool testInternetConnected = false;
     std::vector<std::string> levels;  // the regular level ids in play order
     int bonusLevelCount = 0;          // index, within the current bonus group, of the next level to open
     bool firstShow = false;           // a bonus level has just been earned; its offer is still to come
-    std::vector<UIScreen*> ratePreviousScreens;
 
     // Raised with the verdict of every judged stroke, before the level is completed or failed.
     engine::Event<bool> OnLevelJudged;
@@ -122,6 +105,8 @@ public:
     const BonusLevelComponent& GetBonusLevel(int bonusCounters) const;
 
     void CompleteLevel(bool complete);
+    // The debug button: one level back in the list (in memory only), opened at once.
+    void PreviousLevel();
     // The next regular level.
     void NextLevel();
     // The level of the regular list at levelIndex.
@@ -130,6 +115,10 @@ public:
     void OpenNextLevel(const std::string& level);
     // The next level of the bonus group earned last; back to the regular list when it is finished.
     void NextBonusLevel();
+    // The level-complete screen's next button: NextBonusLevel while a bonus level is played, else NextLevel.
+    void ContinueAfterLevel();
+    // Every screen the interface opens: the settings drop-down folds.
+    void OnScreenOpened();
 
     // The hint button: shows the level's points (free when ads are removed, else for a rewarded ad).
     void TipForRewardedVideo();
@@ -150,10 +139,6 @@ private:
     // Start-up.
     const char* MissingReference() const;
     void ReadProgress();
-    void WireDebugButtons();
-    void WireScreens();
-    void WireViews();
-    void OnScreenOpened(UIScreen* screen);
     void UpdateRemoveAdsButton();
 
     // Opening a level.
@@ -175,6 +160,7 @@ private:
     engine::Routine RatePrompt(int level);
 
     // Reports.
+    void SetCustomKey(const std::string& key, const std::string& value);
     void LevelStatusReport(bool start);
     void SpecialLevelStatusReport(bool start);
     void ReportProgression(bool start, const char* mode);
@@ -198,5 +184,4 @@ private:
     engine::RoutineHandle progressBar_;
     engine::RoutineHandle ratePrompt_;
     std::vector<engine::Connection> judging_;
-    std::vector<engine::Connection> wiring_;
 };

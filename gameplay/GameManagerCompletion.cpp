@@ -5,16 +5,8 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "gameplay/PrefsKeys.h"
-#include "interface/BonusLevelCompleteScreen.h"
-#include "interface/Extensions.h"
-#include "interface/LevelCompleteScreen.h"
-#include "interface/RewardedTipView.h"
-#include "interface/SoundManager.h"
-#include "interface/UI.h"
-#include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/services/Haptics.h"
@@ -60,11 +52,11 @@ void GameManager::SolveLevel() {
     gameData->Save(record);
     currentLevel->OnComplete.Invoke();
     engine::Haptics::Pulse();
-    rewardedTipView->Show(false);
+    view->ShowHintButton(false);
     if (itsBonusLevel) {
         // A bonus level leaves the regular position and the solved count alone.
         Celebrate();
-        ui->ShowScreen<LevelCompleteScreen>(0);
+        view->ShowLevelComplete();
         SpecialLevelStatusReport(false);
         return;
     }
@@ -78,7 +70,7 @@ void GameManager::SolveLevel() {
 
 void GameManager::Celebrate() {
     confetti->Play();
-    sound->PlaySound(kLevelSolvedSound);
+    view->PlaySound(kLevelSolvedSound);
 }
 
 // Every levelToShowBonus-th solved regular level earns a bonus level, offered when the completion clip
@@ -87,11 +79,11 @@ void GameManager::DecideBonus(int solvedBefore) {
     const int cadence = levelToShowBonus;
     if (Remainder(solvedBefore + 1, cadence) != 0) {
         itsBonusLevel = false;
-        auto* screen = ui->GetScreen<LevelCompleteScreen>();
-        screen->percents = Percent(solvedBefore + 1, cadence);
-        screen->oldPercent = Percent(solvedBefore, cadence);
-        Log::Info("Percent {0} {1}", screen->oldPercent, screen->percents);
-        ui->ShowScreen<LevelCompleteScreen>(0);
+        const float percents = Percent(solvedBefore + 1, cadence);
+        const float oldPercent = Percent(solvedBefore, cadence);
+        view->SetBonusProgress(oldPercent, percents);
+        Log::Info("Percent {0} {1}", oldPercent, percents);
+        view->ShowLevelComplete();
         return;
     }
     itsBonusLevel = true;
@@ -105,15 +97,14 @@ void GameManager::DecideBonus(int solvedBefore) {
 void GameManager::FailStroke() {
     const engine::Vector2 end = drawer->LastPosition;
     const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({end.x, end.y, 0.0f});
-    const engine::GameObject* hit = Extensions::UIRaycast({screen.x, screen.y});
-    if (hit && !hit->GetComponent<engine::Button>()) sound->PlaySound(kFailedStrokeSound);
+    if (view->IsOverInterfaceOffButton({screen.x, screen.y})) view->PlaySound(kFailedStrokeSound);
 }
 
 void GameManager::OnCompleteClip() {
     if (firstShow) {
-        ui->ShowScreen<BonusLevelCompleteScreen>(0);
+        view->ShowBonusOffer();
         firstShow = false;
         return;
     }
-    ui->GetScreen<LevelCompleteScreen>()->ShowNextButton(true);
+    view->ShowNextButton(itsBonusLevel);
 }

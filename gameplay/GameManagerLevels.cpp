@@ -5,11 +5,6 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "gameplay/Tutorial.h"
-#include "interface/GameScreen.h"
-#include "interface/LevelCompleteScreen.h"
-#include "interface/MainScreen.h"
-#include "interface/RewardedTipView.h"
-#include "interface/UI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -32,12 +27,12 @@ void GameManager::SetLevel(const std::string& id, bool bonus) {
     SetIsLevelStarted(false);
     Log::Info("Set level: {0}", level->name);
     drawer->Enabled = false;
-    ui->ShowScreen<MainScreen>(0);
+    view->ShowMainScreen();
     if (!PlaceLevel(*level)) return;
     drawAttempts = 0;
     ShowLevelScreens(bonus);
     drawer->Enabled = true;
-    rewardedTipView->Show(true);
+    view->ShowHintButton(true);
     currentLevel->OnLoad.Invoke();
     currentLevel->OnPlay.AddListener([this] { tutorial->Close(); });
     if (levelIndex <= kLastTutorialPosition) StartTutorial();
@@ -68,24 +63,22 @@ bool GameManager::PlaceLevel(const engine::Template& level) {
 // The level-complete screen of a regular level shows the picture of the bonus group earned next; a
 // bonus level's screens show its own group, and the game screen its progress through the group.
 void GameManager::ShowLevelScreens(bool bonus) {
-    auto* gameScreen = ui->GetScreen<GameScreen>();
-    auto* completeScreen = ui->GetScreen<LevelCompleteScreen>();
-    const int number = completedLevels + 1;
     const BonusLevelComponent& group = GetBonusLevel(bonus ? 1 : 0);
-    gameScreen->SetLevelNumber(number, bonus ? group.levelHeader[bonusLevelCount] : "");
-    completeScreen->SetLevelNumber(number, group.levelHeader[0]);
-    completeScreen->SetImage(group.shaded, group.complete);
-    ui->ShowScreen(gameScreen, 0);
+    view->ShowLevel({.number = completedLevels + 1,
+                     .gameCaption = bonus ? group.levelHeader[bonusLevelCount] : "",
+                     .completeCaption = group.levelHeader[0],
+                     .shaded = group.shaded,
+                     .complete = group.complete});
     if (!bonus) return;
     StopCoroutine(progressBar_);
     const int groupSize = static_cast<int>(group.Level.size());
     progressBar_ = StartCoroutine(
-        gameScreen->SetProgressBar(static_cast<float>(bonusLevelCount + 1) / static_cast<float>(groupSize), groupSize));
+        view->BonusProgressBar(static_cast<float>(bonusLevelCount + 1) / static_cast<float>(groupSize), groupSize));
 }
 
 void GameManager::StartTutorial() {
     currentLevel->SetIsPointsVisible(true);
-    rewardedTipView->Show(false);
+    view->ShowHintButton(false);
     tutorial->Show(currentLevel->GetPositions(), kHintPassSeconds, kHintPauseSeconds, currentLevel->sortTutorialAlongCurve);
 }
 
@@ -105,14 +98,19 @@ void GameManager::NextLevel() {
     OpenNextLevel();
 }
 
+void GameManager::PreviousLevel() {
+    if (levelIndex > 0) --levelIndex;  // in memory only
+    SetLevel(levels[levelIndex], false);
+}
+
 void GameManager::OpenNextLevel() {
-    ui->GetScreen<LevelCompleteScreen>()->ShowNextButton(false);
+    view->HideNextButton();
     SetLevel(levels[levelIndex], false);
     RateLevelOnCompleteClip(levelIndex);
 }
 
 void GameManager::OpenNextLevel(const std::string& level) {
-    ui->GetScreen<LevelCompleteScreen>()->ShowNextButton(false);
+    view->HideNextButton();
     SetLevel(level, true);
     RateLevelOnCompleteClip(levelIndex);
 }
@@ -126,4 +124,12 @@ void GameManager::NextBonusLevel() {
     }
     OpenNextLevel(group.Level[bonusLevelCount].name);
     ++bonusLevelCount;
+}
+
+void GameManager::ContinueAfterLevel() {
+    if (itsBonusLevel) {
+        NextBonusLevel();
+    } else {
+        NextLevel();
+    }
 }

@@ -5,15 +5,18 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "gameplay/PrefsKeys.h"
-#include "interface/InterfaceAnalytics.h"
 #include "platform/engine/Engine.h"
 
+void GameManager::SetCustomKey(const std::string& key, const std::string& value) {
+    if (reports) reports->SetCustomKey(key, value);
+}
+
 void GameManager::ReportEvent(const std::string& key, const EventParameters& parameters) {
-    InterfaceAnalytics::ReportEvent(key, parameters);
+    if (reports) reports->ReportEvent(key, parameters);
 }
 
 void GameManager::ReportDesignEvent(const std::string& key, const EventParameters& parameters) {
-    InterfaceAnalytics::ReportDesignEvent(key, parameters);
+    if (reports) reports->ReportDesignEvent(key, parameters);
 }
 
 // At the solve it runs before the solved count grows, so n + 1 is always the level's number.
@@ -47,7 +50,7 @@ void GameManager::SpecialLevelStatusReport(bool start) {
 }
 
 void GameManager::ReportProgression(bool start, const char* mode) {
-    InterfaceAnalytics::ReportProgressionEvent(start ? "Start" : "Complete",
-                                               fmt::format("number_list_{0}", level_list_second), mode,
-                                               currentLevel->name());
+    if (!reports) return;
+    reports->ReportProgressionEvent(start ? "Start" : "Complete", fmt::format("number_list_{0}", level_list_second),
+                                    mode, currentLevel->name());
 }

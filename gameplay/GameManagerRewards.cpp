@@ -6,13 +6,6 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "gameplay/PrefsKeys.h"
-#include "interface/AdNotLoadedView.h"
-#include "interface/InAppReview.h"
-#include "interface/LevelCompleteScreen.h"
-#include "interface/NoAdsView.h"
-#include "interface/RateScreen.h"
-#include "interface/RewardedTipView.h"
-#include "interface/UI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -36,11 +29,11 @@ void GameManager::ShowBonusLevelReward() { RewardedAdUnavailable(); }
 
 void GameManager::ShowPoints() {
     currentLevel->SetIsPointsVisible(true);
-    rewardedTipView->Show(false);
+    view->ShowHintButton(false);
 }
 
 // As when a rewarded advertisement does not load: a short popup, and no reward.
-void GameManager::RewardedAdUnavailable() { adNotLoaded->Show(kAdNotLoadedSeconds); }
+void GameManager::RewardedAdUnavailable() { view->ShowAdNotLoaded(kAdNotLoadedSeconds); }
 
 void GameManager::BuyRemoveAds() {
     ReportEvent("no_ads_open");
@@ -49,7 +42,7 @@ void GameManager::BuyRemoveAds() {
 }
 
 // The offer is shown only while a purchase controller is ready to sell, and there is none yet.
-void GameManager::UpdateRemoveAdsButton() { noAdsView->Show(false); }
+void GameManager::UpdateRemoveAdsButton() { view->ShowRemoveAdsButton(false); }
 
 void GameManager::RateLevelOnCompleteClip(int level) {
     StopCoroutine(ratePrompt_);
@@ -58,7 +51,7 @@ void GameManager::RateLevelOnCompleteClip(int level) {
 
 // Each level position prompts at most once, and never at or below the last one prompted.
 engine::Routine GameManager::RatePrompt(int level) {
-    if (inAppReview->Reviewed()) co_return;
+    if (view->IsReviewed()) co_return;
     if (std::find(reviewLevels.begin(), reviewLevels.end(), level) == reviewLevels.end()) co_return;
     if (engine::Prefs().GetInt(PrefsKeys::LastReviewLevel) >= level) co_return;
     co_await engine::WaitForSeconds(kRatePromptDelaySeconds);
@@ -70,13 +63,8 @@ engine::Routine GameManager::RatePrompt(int level) {
 
 void GameManager::ShowRateScreen(bool show) {
     if (show) {
-        ratePreviousScreens = ui->ActiveScreens();
-        ui->ShowScreen<RateScreen>(0);
+        view->ShowRateScreen();
         return;
     }
-    ui->ShowScreen(ratePreviousScreens, 0);
-    auto* completeScreen = ui->GetScreen<LevelCompleteScreen>();
-    if (std::find(ratePreviousScreens.begin(), ratePreviousScreens.end(), completeScreen) != ratePreviousScreens.end()) {
-        completeScreen->ShowNextButton(true);
-    }
+    if (view->CloseRateScreen()) view->ShowNextButton(itsBonusLevel);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Every key the game keeps in the persistent settings store. Booleans are stored as 1 and 0 (any non-zero
-// value reads as true); presence keys are only tested for existence and always hold 1.
+// The keys the game keeps in the persistent settings store. Booleans are stored as 1 and 0 (any non-zero
+// value reads as true); presence keys are only tested for existence and always hold 1. The sound switches
+// and the store-review state are kept by their owners (SoundManager, InAppReview).
 #include <string>
 #include <string_view>
 
@@ -35,12 +36,6 @@ struct PrefsKeys {
     static constexpr const char* AskForConsent = "askForConsent";
     // presence key: the terms acceptance has been reported.
     static constexpr const char* TermsAccepted = "terms_accepted";
-    // bool, absent false: the store review has been given.
-    static constexpr const char* InAppReviewComplete = "inAppReviewComplete";
-    // bool, created as true by the sound manager: sound effects on.
-    static constexpr const char* Sound = "sound";
-    // bool, created as true by the sound manager: music on.
-    static constexpr const char* Music = "music";
     // bool, absent true: haptic feedback on.
     static constexpr const char* Vibration = engine::Haptics::kSettingKey;
 

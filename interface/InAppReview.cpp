@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "gameplay/PrefsKeys.h"
 #include "interface/Extensions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -43,7 +42,7 @@ void ReportFailure(const engine::Event<std::string>& onError, engine::ReviewErro
 }  // namespace
 
 void InAppReview::Init(std::string email, std::string androidStore, std::string iosStore) {
-    reviewed_ = engine::Prefs().GetInt(PrefsKeys::InAppReviewComplete, 0) != 0;
+    reviewed_ = engine::Prefs().GetInt(kReviewedKey, 0) != 0;
     developerEmail = std::move(email);
     androidStoreUrl = std::move(androidStore);
     iosStoreUrl = std::move(iosStore);
@@ -51,7 +50,7 @@ void InAppReview::Init(std::string email, std::string androidStore, std::string 
 
 void InAppReview::SetReviewed(bool value) {
     engine::SettingsStore& prefs = engine::Prefs();
-    prefs.SetInt(PrefsKeys::InAppReviewComplete, value ? 1 : 0);
+    prefs.SetInt(kReviewedKey, value ? 1 : 0);
     prefs.Save();
     reviewed_ = value;
 }

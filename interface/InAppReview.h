@@ -12,6 +12,9 @@
 
 class InAppReview : public engine::Component {
 public:
+    // Settings store key, a boolean (absent: false): the prompt has been answered.
+    static constexpr const char* kReviewedKey = "inAppReviewComplete";
+
     ~InAppReview() override { StopAllCoroutines(); }  // the flow touches members until its frame goes
 
     std::string androidStoreUrl;  // the game's store page, opened when the rating sheet fails

@@ -27,11 +27,7 @@ void LevelCompleteScreen::Init(GameManager* manager) {
     gameManager = manager;
     if (!next) return;
     nextClick_ = next->OnClick.Connect([this] {
-        if (gameManager->itsBonusLevel) {
-            gameManager->NextBonusLevel();
-        } else {
-            gameManager->NextLevel();
-        }
+        gameManager->ContinueAfterLevel();
         Views::SetShown(next, false);
     });
 }
@@ -58,7 +54,7 @@ void LevelCompleteScreen::SetImage(std::shared_ptr<const engine::Sprite> shadedS
 }
 
 void LevelCompleteScreen::ShowNextButton(bool show) {
-    if (gameManager->itsBonusLevel) {
+    if (bonusLevel) {
         Views::SetShown(notBonusObj, false);
         Views::SetShown(next, show);
         Views::SetShown(level, false);

@@ -31,8 +31,9 @@ public:
     float percents = 0.0f;    // 0 to 100: where the count-up ends
     float oldPercent = 0.0f;  // 0 to 100: where it starts
     bool nextButtonShown = false;  // the count-up has finished since the last opening
+    bool bonusLevel = false;       // the level solved is a bonus level; the game sets it before ShowNextButton
 
-    // The next button goes on to the next bonus level while one is played, else to the next level.
+    // The next button lets the game go on (ContinueAfterLevel).
     void Init(GameManager* manager);
     void Open() override;
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "gameplay/PrefsKeys.h"
 #include "interface/InterfaceAnalytics.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -28,8 +27,8 @@ void SoundManager::Awake() {
     if (!soundSource) soundSource = CreateChannel(false);
     if (!musicSource) musicSource = CreateChannel(true);
     engine::SettingsStore& prefs = engine::Prefs();
-    if (!prefs.HasKey(PrefsKeys::Sound)) prefs.SetInt(PrefsKeys::Sound, 1);
-    if (!prefs.HasKey(PrefsKeys::Music)) prefs.SetInt(PrefsKeys::Music, 1);
+    if (!prefs.HasKey(kSoundKey)) prefs.SetInt(kSoundKey, 1);
+    if (!prefs.HasKey(kMusicKey)) prefs.SetInt(kMusicKey, 1);
     prefs.Save();
     LoadSettings();
 }
@@ -47,16 +46,16 @@ engine::AudioSource* SoundManager::CreateChannel(bool loop) {
 
 void SoundManager::LoadSettings() {
     const engine::SettingsStore& prefs = engine::Prefs();
-    sound = prefs.GetInt(PrefsKeys::Sound) != 0;
-    music = prefs.GetInt(PrefsKeys::Music) != 0;
+    sound = prefs.GetInt(kSoundKey) != 0;
+    music = prefs.GetInt(kMusicKey) != 0;
     soundSource->SetMute(!sound);
     musicSource->SetMute(!music);
 }
 
 void SoundManager::SaveSettings() {
     engine::SettingsStore& prefs = engine::Prefs();
-    prefs.SetInt(PrefsKeys::Sound, sound ? 1 : 0);
-    prefs.SetInt(PrefsKeys::Music, music ? 1 : 0);
+    prefs.SetInt(kSoundKey, sound ? 1 : 0);
+    prefs.SetInt(kMusicKey, music ? 1 : 0);
     prefs.Save();
 }
 

@@ -15,6 +15,10 @@ class SoundManager : public engine::Component {
 public:
     inline static SoundManager* Instance = nullptr;  // set at creation, cleared when it goes
 
+    // Settings store keys, booleans created as true at the first creation: sound effects on, music on.
+    static constexpr const char* kSoundKey = "sound";
+    static constexpr const char* kMusicKey = "music";
+
     std::vector<std::shared_ptr<const engine::AudioClip>> _sounds;       // effects by index
     std::vector<std::shared_ptr<const engine::AudioClip>> _musicTracks;  // music by index
     engine::AudioSource* soundSource = nullptr;  // created at creation when not configured

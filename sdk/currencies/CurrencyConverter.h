@@ -53,7 +53,7 @@ public:
     const Feeds& feeds() const { return feeds_; }
     // The cache file: currency_exchange_feeds_<CODE> in the data folder.
     const std::filesystem::path& path() const { return path_; }
-    // Set while an attempt is under way and after a successful one; cleared after each failed attempt.
+    // Set as each attempt starts and kept after a successful one; cleared when the wait after a failed one ends.
     bool request() const { return request_; }
     // False once the engine it was made in has gone (its update went with it).
     bool Alive() const { return !hostAlive_.expired(); }

@@ -14,7 +14,6 @@
 #include "interface/GameScreen.h"
 #include "interface/LevelCompleteScreen.h"
 #include "interface/SoundManager.h"
-#include "interface/UI.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -39,7 +38,7 @@ GameSession::Seed Stored(std::vector<std::pair<const char*, int>> keys) {
     };
 }
 
-std::string Caption(GameSession& s) { return s.game().ui->GetScreen<GameScreen>()->level->text; }
+std::string Caption(GameSession& s) { return s.Find<GameScreen>()->level->text; }
 
 // How often the screen was opened on its own during this run.
 int TimesShown(GameSession& s, const std::string& screen) {
@@ -122,7 +121,7 @@ TEST(GameSession, TheLastLevelLeadsBackToTheFirstPositionWithItsHint) {
 
 TEST(GameSession, EveryThirdSolvedLevelEarnsABonusAndTheOthersCountTowardsIt) {
     GameSession s(Cadence(3));
-    const auto* complete = s.game().ui->GetScreen<LevelCompleteScreen>();
+    const auto* complete = s.Find<LevelCompleteScreen>();
     const struct {
         float from;
         float to;
@@ -171,7 +170,7 @@ TEST(GameSession, WithoutACadenceNoBonusIsEverEarned) {
     EXPECT_EQ(s.Level(), "L4");
     EXPECT_EQ(s.prefs().GetInt(PrefsKeys::LastBonusLevel), 0);
     EXPECT_EQ(TimesShown(s, "BonusLevelCompleteScreen"), 0);
-    EXPECT_EQ(s.game().ui->GetScreen<LevelCompleteScreen>()->percents, 0.0f);
+    EXPECT_EQ(s.Find<LevelCompleteScreen>()->percents, 0.0f);
 }
 
 TEST(GameSession, AGroupOfThreeBonusLevelsIsPlayedToItsEndAndTheRegularListGoesOn) {
@@ -179,7 +178,7 @@ TEST(GameSession, AGroupOfThreeBonusLevelsIsPlayedToItsEndAndTheRegularListGoesO
     GameSession s(Cadence(1), Stored({{PrefsKeys::LastBonusLevel, 1}}));
     ASSERT_TRUE(s.runner().Solve());
     ASSERT_TRUE(s.TapWhenShown("TryFreeButton"));
-    const auto* bar = s.game().ui->GetScreen<GameScreen>()->BarFilled;
+    const auto* bar = s.Find<GameScreen>()->BarFilled;
     const struct {
         const char* level;
         const char* caption;
@@ -217,8 +216,8 @@ TEST(GameSession, TheSettingsSwitchesPersist) {
     ASSERT_TRUE(s.TapWhenShown("SettingsButton"));
     for (const char* name : {"HapticsButton", "MusicButton", "SoundButton"}) ASSERT_TRUE(s.TapWhenShown(name)) << name;
     EXPECT_EQ(s.prefs().GetInt(PrefsKeys::Vibration, 1), 0);
-    EXPECT_EQ(s.prefs().GetInt(PrefsKeys::Music), 0);
-    EXPECT_EQ(s.prefs().GetInt(PrefsKeys::Sound), 0);
+    EXPECT_EQ(s.prefs().GetInt(SoundManager::kMusicKey), 0);
+    EXPECT_EQ(s.prefs().GetInt(SoundManager::kSoundKey), 0);
     EXPECT_EQ(s.Events("music_off").size(), 1u);
     EXPECT_EQ(s.Events("sounds_off").size(), 1u);
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/PrefsKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -52,7 +51,7 @@ TEST_F(InAppReviewTest, ASuccessfulFlowShowsTheSheetAndNothingElse) {
     EXPECT_FALSE(review->Reviewed());
     review->Review();
     EXPECT_TRUE(review->Reviewed());  // before the outcome is known
-    EXPECT_EQ(game->prefs().GetInt(PrefsKeys::InAppReviewComplete), 1);
+    EXPECT_EQ(game->prefs().GetInt(InAppReview::kReviewedKey), 1);
     EXPECT_EQ(service.RequestCount(), 0);  // the flow waits a moment first
 
     Frames(60);
@@ -129,9 +128,9 @@ TEST_F(InAppReviewTest, TheReviewedStateSurvivesARestart) {
     review->SetReviewed(false);
     StartGame();
     EXPECT_FALSE(review->Reviewed());
-    EXPECT_EQ(game->prefs().GetInt(PrefsKeys::InAppReviewComplete, -1), 0);
+    EXPECT_EQ(game->prefs().GetInt(InAppReview::kReviewedKey, -1), 0);
 
-    game->prefs().SetInt(PrefsKeys::InAppReviewComplete, 5);  // any non-zero value means reviewed
+    game->prefs().SetInt(InAppReview::kReviewedKey, 5);  // any non-zero value means reviewed
     StartGame();
     EXPECT_TRUE(review->Reviewed());
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gameplay/GameManager.h"
 #include "interface/AdNotLoadedView.h"
+#include "interface/AnalyticsReports.h"
 #include "interface/BonusLevelCompleteScreen.h"
 #include "interface/GameScreen.h"
 #include "interface/InAppReview.h"
@@ -16,6 +18,7 @@
 #include "interface/SettingsDropdownView.h"
 #include "interface/UI.h"
 #include "interface/UIButton.h"
+#include "interface/UIGameView.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -114,12 +117,13 @@ protected:
         GameObject* object = Object("GameManager");
         manager = object->AddComponent<GameManager>();
         manager->SetEnabled(false);
-        manager->ui = ui;
-        manager->inAppReview = object->AddComponent<InAppReview>();
-        manager->inAppReview->Init("dev@example.com", "https://store.example/penstroke", "");
-        rate->review = manager->inAppReview;
-        manager->adNotLoaded = object->AddComponent<AdNotLoadedView>();
-        manager->adNotLoaded->popup = Object("AdNotLoadedPopup", object);
+        review = object->AddComponent<InAppReview>();
+        review->Init("dev@example.com", "https://store.example/penstroke", "");
+        rate->review = review;
+        auto* adNotLoaded = object->AddComponent<AdNotLoadedView>();
+        adNotLoaded->popup = Object("AdNotLoadedPopup", object);
+        manager->view = std::make_unique<UIGameView>(UIGameView::Parts{.ui = ui, .adNotLoaded = adNotLoaded, .review = review});
+        manager->reports = std::make_unique<AnalyticsReports>();
         manager->levels = {"NoSuchLevel"};
         manager->bonusLevel.bonusLevels = {Group("Under the sea", "Sea"), Group("In the sky", "Sky")};
         manager->lastBonusLevel = 2;  // the group earned last is the second
@@ -162,6 +166,7 @@ protected:
     LevelCompleteScreen* complete;
     BonusLevelCompleteScreen* bonus;
     RateScreen* rate;
+    InAppReview* review;
     GameManager* manager;
 };
 
@@ -304,6 +309,7 @@ TEST_F(ScreensTest, LevelCompleteNotInTheSceneStartsNoCountUp) {
 
 TEST_F(ScreensTest, AfterABonusLevelTheNextButtonComesAtOnceAndLeadsToTheNextBonusLevel) {
     manager->itsBonusLevel = true;
+    complete->bonusLevel = true;
     Show(complete);
     complete->ShowNextButton(true);
     EXPECT_TRUE(Shown(complete->next));
@@ -421,6 +427,6 @@ TEST_F(ScreensTest, EachRateAnswerIsReportedOnceHoweverOftenTheScreenOpened) {
         const bool mailed = system.OpenedUrls().size() > urlsBefore &&
                             system.OpenedUrls().back().starts_with("mailto:dev@example.com");
         EXPECT_EQ(mailed, c.mail) << c.event;
-        manager->inAppReview->SetReviewed(false);
+        review->SetReviewed(false);
     }
 }

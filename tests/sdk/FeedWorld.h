@@ -17,13 +17,23 @@ namespace testsupport {
 
 class FeedWorld {
 public:
+    // The feeds address points at the server unless the settings name another.
     explicit FeedWorld(nlohmann::json settings = nlohmann::json::object()) {
         engine::Log::SetConsoleEnabled(false);
         engine::Log::ClearCapture();
-        settings["SDKTools"]["currencyFeedsUrl"] = server_.Url("/currency/[isoCurrencyCode].json");
-        engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{folder_.path(), std::move(settings)});
+        if (!settings.contains(nlohmann::json::json_pointer("/SDKTools/currencyFeedsUrl"))) {
+            settings["SDKTools"]["currencyFeedsUrl"] = server_.Url("/currency/[isoCurrencyCode].json");
+        }
+        settings_ = std::move(settings);
+        engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{folder_.path(), settings_});
     }
     ~FeedWorld() { engine_.reset(); }
+
+    // The next run of the game: a new engine on the same data folder.
+    void Restart() {
+        engine_.reset();
+        engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{folder_.path(), settings_});
+    }
 
     LoopbackHttpServer& server() { return server_; }
     engine::Engine& engine() { return *engine_; }
@@ -80,6 +90,7 @@ private:
     static constexpr double kStep = 0.25;
     TempFolder folder_;
     LoopbackHttpServer server_;
+    nlohmann::json settings_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -67,6 +67,8 @@ public:
     ScenarioRunner& runner() { return *runner_; }
     engine::SettingsStore& prefs() { return engine_->prefs(); }
     GameManager& game() const { return *engine_->scene().FindObjectOfType<GameManager>(); }
+    // A component of the scene, shown or not (a screen, a view), or null.
+    template <typename T> T* Find() const { return engine_->scene().FindObjectOfType<T>(true); }
 
     std::string Level() const {
         const GameProbe& probe = GameProbe::Instance();

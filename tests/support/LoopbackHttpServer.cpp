@@ -137,7 +137,8 @@ std::string ResponseText(const HttpRoute& route) {
     const std::string reason = route.reason.value_or(ReasonPhrase(route.status));
     std::string text = "HTTP/1.1 " + std::to_string(route.status) + " " + reason + "\r\n";
     for (const auto& [name, value] : route.headers) text += name + ": " + value + "\r\n";
-    text += "Content-Length: " + std::to_string(route.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const std::size_t length = route.contentLength.value_or(route.body.size());
+    text += "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
     return text + route.body;
 }
 

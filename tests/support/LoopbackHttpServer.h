@@ -20,6 +20,8 @@ struct HttpRoute {
     std::vector<std::pair<std::string, std::string>> headers{};  // sent besides Content-Length and Connection
     int delayMs = 0;                                            // wait before answering
     std::optional<std::string> reason{};                        // status line phrase; the usual one when unset
+    // Content-Length sent; the body's own length when unset (a larger one makes a body cut short).
+    std::optional<std::size_t> contentLength{};
 };
 
 struct HttpReceivedRequest {
