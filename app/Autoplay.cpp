@@ -58,14 +58,27 @@ bool MoveOn(ScenarioRunner& runner, engine::HeadlessBackend& backend, const std:
     return true;
 }
 
+// Through the start view as a player would: play, once the terms are accepted (they start accepted).
+bool PassStartView(ScenarioRunner& runner, engine::HeadlessBackend& backend) {
+    const GameProbe& probe = GameProbe::Instance();
+    const auto levelInPlay = [&] { return probe.currentLevel && !probe.currentLevel().empty(); };
+    const auto playShown = [] {
+        const engine::GameObject* object = engine::Engine::Get().scene().Find("PlayButton");
+        const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        return button && button->IsInteractable();
+    };
+    if (!StepUntil(backend, [&] { return levelInPlay() || playShown(); })) return false;
+    if (!levelInPlay() && !runner.Tap("PlayButton")) return false;
+    return StepUntil(backend, levelInPlay);
+}
+
 }  // namespace
 
 bool Autoplay(ScenarioRunner& runner, engine::HeadlessBackend& backend, int levels) {
     const GameProbe& probe = GameProbe::Instance();
     const auto started = std::chrono::steady_clock::now();
     const int64_t startFrame = backend.frames();
-    const bool ready = StepUntil(backend, [&] { return probe.currentLevel && !probe.currentLevel().empty(); });
-    if (!ready) {
+    if (!PassStartView(runner, backend)) {
         Log::Error("Autoplay needs the game scene with a level in play, and there is none");
         return false;
     }

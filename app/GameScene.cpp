@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/CarriedObjects.h"
 #include "app/GameInterface.h"
 #include "app/GameProbe.h"
 #include "app/LevelPreviewOverlay.h"
@@ -17,7 +18,6 @@
 #include "interface/SoundManager.h"
 #include "interface/UI.h"
 #include "interface/UIGameView.h"
-#include "platform/engine/AudioClip.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
@@ -79,13 +79,6 @@ private:
     }
 };
 
-// Opens the game scene as soon as it is placed, so the first frame already shows the level; the
-// music and the sound manager carry over.
-class LoaderStandIn : public engine::Component {
-public:
-    void Awake() override { engine::Engine::Get().scenes().LoadScene(scenes::kGameIndex); }
-};
-
 engine::Camera* MainCamera(engine::Scene& scene) {
     GameObject* object = scene.CreateObject("Main Camera");
     object->transform().localPosition = {0.0f, 0.0f, -10.0f};
@@ -134,22 +127,6 @@ engine::ParticleSystem* Confetti(engine::Scene& scene) {
     return confetti;
 }
 
-// Effects by index: 0 solved, 1 unused, 2 click, 3 failed stroke.
-void ConfigureSounds(SoundManager& sound) {
-    const auto click = engine::AudioClips::Load("Sounds/Click");
-    sound._sounds = {engine::AudioClips::Load("Sounds/Solved"), click, click, engine::AudioClips::Load("Sounds/Fail")};
-    sound._musicTracks = {engine::AudioClips::Load("Sounds/Music")};
-}
-
-SoundManager* CarriedSoundManager(engine::Scene& scene) {
-    if (SoundManager::Instance) return SoundManager::Instance;
-    GameObject* object = scene.CreateObject("SoundManager");
-    engine::SceneManager::CarryOver(object);
-    auto* sound = object->AddComponent<SoundManager>();
-    ConfigureSounds(*sound);
-    return sound;
-}
-
 void LoadAssets(GameManager& game) {
     if (auto config = Configuration::Load(Configuration::DefaultFile())) game.config = std::move(*config);
     if (auto groups = BonusLevel::Load()) game.bonusLevel = std::move(*groups);
@@ -185,12 +162,6 @@ void BuildGame(engine::Scene& scene) {
     probe->game = game;
     probe->ui = interface.ui;
     if (engine::Setting<bool>("/debug/levelPreview", false)) controller->AddComponent<LevelPreviewOverlay>()->game = game;
-}
-
-void BuildLoaderStandIn(engine::Scene& scene) {
-    scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
-    CarriedSoundManager(scene)->PlayMusic(0);
-    scene.CreateObject("Loader")->AddComponent<LoaderStandIn>();
 }
 
 }  // namespace scenes

@@ -88,7 +88,7 @@ void GameManager::SetCurrentLevel(Level* level) {
 }
 
 void GameManager::SetIsLevelStarted(bool started) {
-    if (started && !isLevelStarted && currentLevel) currentLevel->OnPlay.Invoke();
+    if (started && !isLevelStarted && currentLevel) currentLevel->NotifyPlay();
     SetCustomKey("is_level_started", engine::BoolText(started));
     isLevelStarted = started;
 }

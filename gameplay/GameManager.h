@@ -66,7 +66,7 @@ public:
     bool firstShow = false;           // a bonus level has just been earned; its offer is still to come
 
     // Raised with the verdict of every judged stroke, before the level is completed or failed.
-    engine::Event<bool> OnLevelJudged;
+    engine::OwnedEvent<GameManager, bool> OnLevelJudged;
 
     ~GameManager() override { StopAllCoroutines(); }  // its sequences touch members until they go
 
@@ -129,6 +129,10 @@ public:
     // true: opens the rate screen over the open screens; false: reopens what was open before.
     void ShowRateScreen(bool show);
 
+    // The rate prompt positions: `initial`, then, when `remind` > 0, 100 more at that distance; the series
+    // stops early rather than pass the integer range.
+    static std::vector<int> RateLevels(int initial, int remind);
+
     void ReportEvent(const std::string& key, const EventParameters& parameters = nullptr);
     void ReportDesignEvent(const std::string& key, const EventParameters& parameters = nullptr);
 
@@ -153,6 +157,10 @@ private:
     void DecideBonus(int solvedBefore);
     void FailStroke();
 
+    // The connection check.
+    void CheckConnectionOnce();
+    engine::Routine CheckConnection(std::string probeUrl);
+
     // Rewards and the rate prompt.
     void ShowPoints();
     void RewardedAdUnavailable();
@@ -167,8 +175,8 @@ private:
 
     // Judging.
     void BeginStroke();
-    void JudgeSample();
-    void JudgeStroke();
+    void JudgeSample(engine::Vector2 p);
+    void JudgeStroke(engine::Vector2 end);
     bool StrokeSolvesLevel() const;
 
     Level* currentLevel = nullptr;
@@ -176,6 +184,7 @@ private:
     int levelIndex = 0;
     int completedLevels = 0;
     bool isOutOfDrawArea = false;  // the stroke in progress has left the draw area
+    engine::Vector2 strokeEnd_;    // the last sample of the last stroke ended, where a failed stroke may sound
     int gameSession = 0;
     bool removeAds = false;
     int drawAttempts = 0;  // strokes ended on the current level
@@ -183,5 +192,6 @@ private:
     bool sessionStarted_ = false;  // false: the scene left the controller unconfigured; it only judges
     engine::RoutineHandle progressBar_;
     engine::RoutineHandle ratePrompt_;
+    engine::RoutineHandle connectionCheck_;
     std::vector<engine::Connection> judging_;
 };

@@ -33,12 +33,13 @@ void GameManager::SetLevel(const std::string& id, bool bonus) {
     ShowLevelScreens(bonus);
     drawer->Enabled = true;
     view->ShowHintButton(true);
-    currentLevel->OnLoad.Invoke();
+    currentLevel->NotifyLoaded();
     currentLevel->OnPlay.AddListener([this] { tutorial->Close(); });
     if (levelIndex <= kLastTutorialPosition) StartTutorial();
     currentLevel->OnCompleteClip.RemoveAllListeners();
     currentLevel->OnCompleteClip.AddListener([this] { OnCompleteClip(); });
-    // Interstitial gating and the connection check join here with the advertising and network hooks.
+    // Interstitial gating joins here with the advertising controller.
+    CheckConnectionOnce();
     if (bonus) {
         SpecialLevelStatusReport(true);
     } else {

@@ -2,6 +2,7 @@
 // bonus unlock, the remove-ads offer and the rate prompt. Without the advertising and purchase
 // controllers a rewarded advertisement is never ready and nothing can be bought.
 #include <algorithm>
+#include <limits>
 
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr float kAdNotLoadedSeconds = 2.0f;
 constexpr float kRatePromptDelaySeconds = 0.2f;
+constexpr int kRateReminders = 100;
 
 }  // namespace
 
@@ -43,6 +45,15 @@ void GameManager::BuyRemoveAds() {
 
 // The offer is shown only while a purchase controller is ready to sell, and there is none yet.
 void GameManager::UpdateRemoveAdsButton() { view->ShowRemoveAdsButton(false); }
+
+std::vector<int> GameManager::RateLevels(int initial, int remind) {
+    std::vector<int> positions{initial};
+    if (remind <= 0) return positions;
+    for (int k = 1; k <= kRateReminders && positions.back() <= std::numeric_limits<int>::max() - remind; ++k) {
+        positions.push_back(positions.back() + remind);
+    }
+    return positions;
+}
 
 void GameManager::RateLevelOnCompleteClip(int level) {
     StopCoroutine(ratePrompt_);

@@ -83,7 +83,7 @@ TEST(ScenarioRunner, BadActionsAreReportedAndSkipped) {
 TEST(ScenarioRunner, SolveNeedsALevelInPlay) {
     testsupport::TempFolder dir;
     // The second solve comes while the first level shows its solved figure.
-    RunResult run = RunScenario(dir, R"({"actions": [{"solve": true}, {"solve": true}]})");
+    RunResult run = RunScenario(dir, R"({"actions": [{"tap": "PlayButton"}, {"frames": 10}, {"solve": true}, {"solve": true}]})");
     EXPECT_EQ(run.status, 1);
     ASSERT_TRUE(run.dump.is_object());
     EXPECT_EQ(run.dump["prefs"]["completedLevels"], 1);

@@ -1,7 +1,8 @@
 #pragma once
 // The game as the executable runs it headless, in this process: the shipped settings with overrides, the
 // build's scenes from the start-up scene on, the fixed-step backend and the scenario runner for input.
-// Restart() starts a fresh engine on the same data folder, as a player reopening the game.
+// Restart() starts a fresh engine on the same data folder, as a player reopening the game. Unless told to
+// stay there, a start taps play on the start view and waits for the game scene.
 // Header-only: the shared test support library does not link the game code.
 #include <functional>
 #include <memory>
@@ -36,16 +37,16 @@ public:
     static constexpr int kMaxWaitFrames = 60 * 30;
 
     // `overrides` is merged over the shipped settings; `seed` writes stored keys before the game starts.
-    explicit GameSession(nlohmann::json overrides = nlohmann::json::object(), Seed seed = {})
-        : overrides_(std::move(overrides)) {
+    explicit GameSession(nlohmann::json overrides = nlohmann::json::object(), Seed seed = {}, bool pressPlay = true)
+        : overrides_(std::move(overrides)), pressPlay_(pressPlay) {
         Restart(std::move(seed));
     }
     ~GameSession() { Stop(); }
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Stops the running game and starts it again on the same data folder; false when no level opened
-    // with its screen.
+    // Stops the running game and starts it again on the same data folder; false when the start view did
+    // not show or, when play is pressed, no level opened with its screen.
     bool Restart(Seed seed = {}) {
         Stop();
         engine::Screen::SetSize(540, 960);
@@ -59,7 +60,14 @@ public:
         backend_ = std::make_unique<engine::HeadlessBackend>(*engine_, kStep);
         runner_ = std::make_unique<ScenarioRunner>(*engine_, *backend_);
         engine_->scenes().LoadScene(0);
-        return StepUntil([this] { return !Level().empty() && !Screens().empty(); });
+        if (!StepUntil([this] { return ButtonNamed("PlayButton") != nullptr; })) return false;
+        Frames(1);  // the start view's first frame
+        return !pressPlay_ || PressPlay();
+    }
+
+    // Taps play on the start view; true once the game scene shows a level with its screen.
+    bool PressPlay() {
+        return runner_->Tap("PlayButton") && StepUntil([this] { return !Level().empty() && !Screens().empty(); });
     }
 
     engine::Engine& engine() { return *engine_; }
@@ -149,6 +157,7 @@ private:
 
     TempFolder folder_;
     nlohmann::json overrides_;
+    bool pressPlay_ = true;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
     std::unique_ptr<ScenarioRunner> runner_;
