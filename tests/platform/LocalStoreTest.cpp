@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/Button.h"
@@ -403,4 +407,23 @@ TEST(LocalStore, BehaviourKeepsDefaultsForBadValuesWithAWarning) {
     EXPECT_FALSE(parsed.products[0].available);
     EXPECT_EQ(parsed.purchaseAnswer, engine::PurchaseAnswer::Fail);
     EXPECT_EQ(parsed.purchaseFailure, engine::PurchaseFailureReason::SignatureInvalid);
+}
+
+TEST(LocalStore, ReceiptReaderRefusesMalformedDocuments) {
+    const std::filesystem::path suite = std::filesystem::path(PENSTROKE_TESTDATA) / "JSONTestSuite";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(suite)) {
+        if (!entry.is_regular_file() || !entry.path().filename().string().starts_with("n_")) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::Log::ClearCapture();
+        EXPECT_FALSE(engine::StoreReceipt::FromText(text, "case").has_value()) << entry.path();
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Store receipt of case cannot be read")) << entry.path();
+        // The same text as the payload of a receipt.
+        const std::string wrapped = nlohmann::json{{"Store", "LocalStore"}, {"Payload", text}}.dump(
+            -1, ' ', false, nlohmann::json::error_handler_t::replace);
+        EXPECT_FALSE(engine::StoreReceipt::FromText(wrapped, "case").has_value()) << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 150);
 }

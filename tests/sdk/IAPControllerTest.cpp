@@ -361,3 +361,12 @@ TEST(IAPSample, RestoresOnStartAndBuysTheNoAdsProduct) {
     EXPECT_TRUE(PurchaseWorld::Logged(LogLevel::Info, "IAP No ads purchase remove_ads success"));
     EXPECT_EQ(SDK::Monetization::IAP::IAPSample().noAdsID, "no_ads");
 }
+
+TEST(IAPController, ApplySDKTurnsThePurchaseSwitchOnOnce) {
+    SDK::SDKController::ResetDefineSymbols();
+    IAPController::ApplySDK(nlohmann::json::object());
+    IAPController::ApplySDK(nlohmann::json::object());
+    ASSERT_TRUE(SDK::SDKController::DefineSymbols().has_value());
+    EXPECT_EQ(*SDK::SDKController::DefineSymbols(), std::vector<std::string>{"SDK_MONETIZATION_IAP"});
+    SDK::SDKController::ResetDefineSymbols();
+}
