@@ -4,11 +4,14 @@
 #include "platform/engine/HeadlessAudioBackend.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/ServiceRegistry.h"
+#include "platform/services/Attribution.h"
 #include "platform/services/CustomKeys.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/GameplayAnalytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/LocalStore.h"
 #include "platform/services/ReviewService.h"
+#include "platform/services/Social.h"
 #include "platform/services/System.h"
 
 namespace engine {
@@ -31,6 +34,11 @@ void InstallDefaultServices(ServiceRegistry& registry) {
     registry.Install<StoreServices>(std::make_unique<LocalStoreServices>(store));
     registry.Install<StorePurchasing>(std::make_unique<LocalStore>(
         store, Engine::Running() ? Engine::Get().prefs().File() : std::filesystem::path()));
+    registry.Install<GameplayAnalyticsClient>(
+        std::make_unique<LocalGameplayAnalytics>(LocalGameplayAnalytics::Behaviour::FromSettings()));
+    registry.Install<SocialClient>(std::make_unique<LocalSocialService>(LocalSocialService::Behaviour::FromSettings()));
+    registry.Install<AttributionClient>(
+        std::make_unique<LocalAttributionService>(LocalAttributionService::Behaviour::FromSettings()));
 }
 
 }  // namespace engine
