@@ -110,8 +110,8 @@ void LocalStore::Initialize(StoreListener& listener, OwnerToken owner, const Con
         throw std::logic_error("The store's services layer has not been initialized; initialize it first.");
     }
     core_->listener = &listener;
-    core_->listenerOwner = std::move(owner);
-    core_->Start(builder);
+    core_->listenerOwner = owner;
+    core_->Start(builder, {&listener, std::move(owner)});
 }
 
 void Core::Later(float seconds, std::function<void()> step) {
@@ -126,35 +126,36 @@ int64_t Core::NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(WallClock::Now().time_since_epoch()).count();
 }
 
-StoreListener* Core::LiveListener() const { return listenerOwner.expired() ? nullptr : listener; }
+StoreListener* Core::LiveListener() const { return Starter{listener, listenerOwner}.Live(); }
 
 void Core::Record(const char* kind, const std::string& name, nlohmann::json params) {
     Service<EventLog>().Append({"store", kind, name, std::move(params)});
 }
 
-void Core::Start(const ConfigurationBuilder& builder) {
+void Core::Start(const ConfigurationBuilder& builder, Starter starter) {
     nlohmann::json requested = nlohmann::json::array();
     for (const ProductDefinition& definition : builder.Products()) requested.push_back(definition.id);
     Record("initialize", builder.Module().name, {{"products", requested}});
     Later(behaviour.initializeLatencySeconds,
-          [this, googlePlay = builder.GooglePlay(), definitions = builder.Products()] {
-              FinishStart(googlePlay, definitions);
+          [this, starter, googlePlay = builder.GooglePlay(), definitions = builder.Products()] {
+              FinishStart(starter, googlePlay, definitions);
           });
 }
 
-void Core::FinishStart(const GooglePlayConfiguration& googlePlay, const std::vector<ProductDefinition>& requested) {
+void Core::FinishStart(const Starter& starter, const GooglePlayConfiguration& googlePlay,
+                       const std::vector<ProductDefinition>& requested) {
     for (int retry = 1; retry <= behaviour.productQueryFailures; ++retry) {
         Record("query_failed", "product_details", {{"retries", retry}});
-        if (googlePlay.queryProductDetailsFailed && LiveListener()) googlePlay.queryProductDetailsFailed(retry);
+        if (googlePlay.queryProductDetailsFailed && starter.Live()) googlePlay.queryProductDetailsFailed(retry);
     }
     if (behaviour.billingDisconnect) {
         Record("billing_disconnect", "billing");
-        if (googlePlay.serviceDisconnectAtInitialize && LiveListener()) googlePlay.serviceDisconnectAtInitialize();
-        FailStart(InitializationFailureReason::PurchasingUnavailable, "The billing service is disconnected.");
+        if (googlePlay.serviceDisconnectAtInitialize && starter.Live()) googlePlay.serviceDisconnectAtInitialize();
+        FailStart(starter, InitializationFailureReason::PurchasingUnavailable, "The billing service is disconnected.");
         return;
     }
     if (behaviour.initializeFailure) {
-        FailStart(*behaviour.initializeFailure, behaviour.initializeFailureMessage);
+        FailStart(starter, *behaviour.initializeFailure, behaviour.initializeFailureMessage);
         return;
     }
     for (const std::string& productId : behaviour.refunds) Refund(productId);
@@ -165,22 +166,22 @@ void Core::FinishStart(const GooglePlayConfiguration& googlePlay, const std::vec
         }
     }
     if (!requested.empty() && products.empty()) {
-        FailStart(InitializationFailureReason::NoProductsAvailable, "None of the requested products is sold.");
+        FailStart(starter, InitializationFailureReason::NoProductsAvailable, "None of the requested products is sold.");
         return;
     }
     nlohmann::json returned = nlohmann::json::array();
     for (const auto& product : products) returned.push_back(product->definition.id);
     Record("initialized", "local", {{"products", returned}});
-    if (StoreListener* live = LiveListener()) {
+    if (StoreListener* live = starter.Live()) {
         live->OnInitialized(std::make_shared<LocalStoreController>(weak_from_this()),
                             std::make_shared<LocalExtensions>(weak_from_this()));
     }
     DeliverUnacknowledged();
 }
 
-void Core::FailStart(InitializationFailureReason reason, const std::string& message) {
+void Core::FailStart(const Starter& starter, InitializationFailureReason reason, const std::string& message) {
     Record("initialize_failed", InitializationFailureReasonName(reason), {{"message", message}});
-    StoreListener* live = LiveListener();
+    StoreListener* live = starter.Live();
     if (!live) return;
     if (behaviour.initializeFailureWithMessage) {
         live->OnInitializeFailed(reason, message);

@@ -35,10 +35,16 @@ struct LocalStore::Core : std::enable_shared_from_this<LocalStore::Core> {
     // Appends a step to the event log (service "store").
     static void Record(const char* kind, const std::string& name, nlohmann::json params = nlohmann::json::object());
 
-    // Start.
-    void Start(const ConfigurationBuilder& builder);
-    void FinishStart(const GooglePlayConfiguration& googlePlay, const std::vector<ProductDefinition>& requested);
-    void FailStart(InitializationFailureReason reason, const std::string& message);
+    // Start. Each start answers the listener that asked for it; purchases answer the latest one.
+    struct Starter {
+        StoreListener* listener;
+        OwnerToken owner;
+        StoreListener* Live() const { return owner.expired() ? nullptr : listener; }
+    };
+    void Start(const ConfigurationBuilder& builder, Starter starter);
+    void FinishStart(const Starter& starter, const GooglePlayConfiguration& googlePlay,
+                     const std::vector<ProductDefinition>& requested);
+    void FailStart(const Starter& starter, InitializationFailureReason reason, const std::string& message);
     std::shared_ptr<StoreProduct> MakeProduct(const StoreSideProduct& sold) const;
     // The product's latest readable receipt; a subscription that has run out shows none.
     void AttachReceipt(StoreProduct& product) const;

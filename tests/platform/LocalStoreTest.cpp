@@ -2,10 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include <gtest/gtest.h>
 
 #include "platform/engine/Button.h"
@@ -14,6 +10,7 @@
 #include "platform/engine/Text.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/StoreReceipt.h"
+#include "support/JsonSuite.h"
 #include "support/RecordingStoreListener.h"
 
 using engine::PurchaseProcessingResult;
@@ -410,20 +407,15 @@ TEST(LocalStore, BehaviourKeepsDefaultsForBadValuesWithAWarning) {
 }
 
 TEST(LocalStore, ReceiptReaderRefusesMalformedDocuments) {
-    const std::filesystem::path suite = std::filesystem::path(PENSTROKE_TESTDATA) / "JSONTestSuite";
-    int checked = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(suite)) {
-        if (!entry.is_regular_file() || !entry.path().filename().string().starts_with("n_")) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<testsupport::JsonCase> cases = testsupport::JsonRejectCases();
+    ASSERT_GT(cases.size(), 150u);
+    for (const testsupport::JsonCase& c : cases) {
         engine::Log::ClearCapture();
-        EXPECT_FALSE(engine::StoreReceipt::FromText(text, "case").has_value()) << entry.path();
-        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Store receipt of case cannot be read")) << entry.path();
+        EXPECT_FALSE(engine::StoreReceipt::FromText(c.text, "case").has_value()) << c.name;
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Store receipt of case cannot be read")) << c.name;
         // The same text as the payload of a receipt.
-        const std::string wrapped = nlohmann::json{{"Store", "LocalStore"}, {"Payload", text}}.dump(
+        const std::string wrapped = nlohmann::json{{"Store", "LocalStore"}, {"Payload", c.text}}.dump(
             -1, ' ', false, nlohmann::json::error_handler_t::replace);
-        EXPECT_FALSE(engine::StoreReceipt::FromText(wrapped, "case").has_value()) << entry.path();
-        ++checked;
+        EXPECT_FALSE(engine::StoreReceipt::FromText(wrapped, "case").has_value()) << c.name;
     }
-    EXPECT_GT(checked, 150);
 }
