@@ -9,6 +9,7 @@
 #include "platform/services/EventLog.h"
 #include "platform/services/GameplayAnalytics.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/LocalAnalyticsClient.h"
 #include "platform/services/LocalStore.h"
 #include "platform/services/ReviewService.h"
 #include "platform/services/Social.h"
@@ -34,6 +35,8 @@ void InstallDefaultServices(ServiceRegistry& registry) {
     registry.Install<StoreServices>(std::make_unique<LocalStoreServices>(store));
     registry.Install<StorePurchasing>(std::make_unique<LocalStore>(
         store, Engine::Running() ? Engine::Get().prefs().File() : std::filesystem::path()));
+    registry.Install<AnalyticsClient>(std::make_unique<LocalAnalyticsClient>(
+        LocalAnalyticsClient::Behaviour::FromSettings(), LocalRemoteConfig::Behaviour::FromSettings()));
     registry.Install<GameplayAnalyticsClient>(
         std::make_unique<LocalGameplayAnalytics>(LocalGameplayAnalytics::Behaviour::FromSettings()));
     registry.Install<SocialClient>(std::make_unique<LocalSocialService>(LocalSocialService::Behaviour::FromSettings()));
