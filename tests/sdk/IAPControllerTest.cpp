@@ -370,3 +370,25 @@ TEST(IAPController, ApplySDKTurnsThePurchaseSwitchOnOnce) {
     EXPECT_EQ(*SDK::SDKController::DefineSymbols(), std::vector<std::string>{"SDK_MONETIZATION_IAP"});
     SDK::SDKController::ResetDefineSymbols();
 }
+
+TEST(IAPController, WithDebugKeysErrorsBecomeAnAnalyticsCustomKey) {
+    for (const bool analyticsFirst : {true, false}) {
+        PurchaseWorld world(nlohmann::json{{"analytics", {{"DebugKeys", true}}}});
+        world.StartAnalytics();
+        auto* analytics = SDK::Analytics::AnalyticsController::Instance();
+        ASSERT_NE(analytics, nullptr);
+        if (analyticsFirst) {
+            ASSERT_TRUE(world.world().FramesUntil([&] { return analytics->IsInitialized(); }));
+        }
+        world.iap->Initialize();
+        ASSERT_TRUE(world.world().FramesUntil([&] { return world.iap->IsInitialized() && analytics->IsInitialized(); }));
+        world.iap->RaiseError("billing broke");
+        world.world().Frames(2);
+        bool keyed = false;
+        for (const auto& event : world.engine().eventLog().Events()) {
+            keyed |= event.kind == "custom_key" && event.name == "SDK Tools_IAP_OnError" &&
+                     event.params.dump().find("billing broke") != std::string::npos;
+        }
+        EXPECT_TRUE(keyed) << "analytics up first: " << analyticsFirst;
+    }
+}
