@@ -3,4 +3,4 @@
 // progress line for each and a summary at the end (levels solved, frames, seconds of game time).
 #include "app/ScenarioRunner.h"
 
-bool Autoplay(ScenarioRunner& runner, engine::HeadlessBackend& backend, int levels);
+bool Autoplay(ScenarioRunner& runner, engine::Backend& backend, int levels);
