@@ -10,13 +10,16 @@
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/Toggle.h"
 #include "platform/services/System.h"
+#include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
+#include "sdk/purchases/IAPController.h"
 
 using engine::Log;
 
 namespace {
 
 constexpr int kStartMusic = 0;
+constexpr const char* kAppOpen = "DefaultAppOpen";
 
 void Store(const char* key, bool on) { engine::Prefs().SetInt(key, on ? 1 : 0); }
 
@@ -25,6 +28,7 @@ void Store(const char* key, bool on) { engine::Prefs().SetInt(key, on ? 1 : 0); 
 void Loader::Awake() {
     connections_.push_back(analytics->OnInitialize.Connect([] { Log::Info("OnInitialize Analytics"); }));
     analytics->Initialize();
+    iap->Initialize();
 }
 
 void Loader::Start() {
@@ -41,12 +45,19 @@ void Loader::Start() {
         Store(PrefsKeys::TermsAndPolicy, true);
         Store(PrefsKeys::AllowConsent, true);
         prefs.Save();
+    } else {
+        // Raised just before the controller counts as initialised, so the app-open advertisement itself
+        // comes with the controller's own requests that follow.
+        connections_.push_back(ads->OnInitialized.Connect([this] { ads->Request(kAppOpen); }));
     }
     if (SoundManager::Instance) SoundManager::Instance->PlayMusic(kStartMusic);
     terms->SetIsOnWithoutNotify(prefs.GetInt(PrefsKeys::TermsAndPolicy) != 0);
     consent->SetIsOnWithoutNotify(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
     terms->gameObject().SetActive(askForConsent);
     consent->gameObject().SetActive(askForConsent);
+    // A returning player's stored consent reaches the ad service before it starts.
+    if (!askForConsent) ads->SetConsent(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
+    ads->Initialize();
     connections_.push_back(play->OnClick.Connect([this] { Play(); }));
 }
 
@@ -65,6 +76,7 @@ void Loader::Play() {
     Store(PrefsKeys::AllowConsent, consent->isOn());
     prefs.SetInt(PrefsKeys::AskForConsent, 1);
     prefs.Save();
+    ads->SetConsent(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
     analytics->ReportEvent("start_app");
     if (!prefs.HasKey(PrefsKeys::TermsAccepted)) {
         prefs.SetInt(PrefsKeys::TermsAccepted, 1);

@@ -133,6 +133,10 @@ void UIGameView::FoldSettings() {
 
 void UIGameView::ShowHintButton(bool show) { parts_.rewardedTipView->Show(show); }
 
+void UIGameView::SetHintAdRequired(bool required) { parts_.rewardedTipView->SetIsAdRequired(required); }
+
+void UIGameView::ShowAdLoader(bool show) { parts_.ui->ShowAdLoader(show); }
+
 void UIGameView::ShowRemoveAdsButton(bool show) { parts_.noAdsView->Show(show); }
 
 void UIGameView::ShowAdNotLoaded(float seconds) { parts_.adNotLoaded->Show(seconds); }
