@@ -1,6 +1,5 @@
 #include "platform/services/Attribution.h"
 
-#include <cmath>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -38,12 +37,7 @@ std::optional<nlohmann::json> AttributionClient::CallbackDataToMap(const std::st
 
 LocalAttributionService::Behaviour LocalAttributionService::Behaviour::FromSettings() {
     Behaviour b;
-    const float latency = Setting<float>("/attribution/latencySeconds", b.latencySeconds);
-    if (latency >= 0 && std::isfinite(latency)) {
-        b.latencySeconds = latency;
-    } else {
-        engine::Log::Warning("Setting /attribution/latencySeconds must be 0 or more; using {0}", b.latencySeconds);
-    }
+    b.latencySeconds = LatencySetting("/attribution/latencySeconds", b.latencySeconds);
     b.conversionData = ObjectSetting("/attribution/conversionData", b.conversionData, false);
     b.conversionDataError = Setting<std::string>("/attribution/conversionDataError", b.conversionDataError);
     b.appOpenAttribution = ObjectSetting("/attribution/appOpenAttribution", b.appOpenAttribution, true);

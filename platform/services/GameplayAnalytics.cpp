@@ -52,13 +52,7 @@ const char* ImpressionNetworkName(Client::ImpressionNetwork network) { return Na
 
 LocalGameplayAnalytics::Behaviour LocalGameplayAnalytics::Behaviour::FromSettings() {
     Behaviour behaviour;
-    const float latency = Setting<float>("/gameplayAnalytics/initLatencySeconds", behaviour.initLatencySeconds);
-    if (latency >= 0 && std::isfinite(latency)) {
-        behaviour.initLatencySeconds = latency;
-    } else {
-        Log::Warning("Setting /gameplayAnalytics/initLatencySeconds must be 0 or more; using {0}",
-                     behaviour.initLatencySeconds);
-    }
+    behaviour.initLatencySeconds = LatencySetting("/gameplayAnalytics/initLatencySeconds", behaviour.initLatencySeconds);
     behaviour.initFails = Setting<bool>("/gameplayAnalytics/initFails", behaviour.initFails);
     return behaviour;
 }

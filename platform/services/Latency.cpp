@@ -1,5 +1,6 @@
 #include "platform/services/Latency.h"
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -36,6 +37,13 @@ void PostAfterLatency(const char* service, OwnerToken owner, double seconds, std
     Pending pending{owner, Time::RealtimeSinceStartupAsDouble() + seconds,
                     std::make_shared<std::function<void()>>(std::move(answer))};
     Engine::Get().mainThread().Post(owner, [pending] { Tick(pending); });
+}
+
+float LatencySetting(const char* pointer, float fallback) {
+    const float seconds = Setting<float>(pointer, fallback);
+    if (seconds >= 0 && std::isfinite(seconds)) return seconds;
+    Log::Warning("Setting {0} must be 0 or more; using {1}", pointer, fallback);
+    return fallback;
 }
 
 }  // namespace engine

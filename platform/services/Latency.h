@@ -12,4 +12,8 @@ namespace engine {
 // `service`).
 void PostAfterLatency(const char* service, OwnerToken owner, double seconds, std::function<void()> answer);
 
+// A latency setting in seconds by JSON pointer; a negative or non-finite value means the fallback, with a
+// warning.
+float LatencySetting(const char* pointer, float fallback);
+
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -21,13 +20,6 @@ constexpr std::array<std::pair<SocialAnswerKind, const char*>, 3> kAnswerNames =
     {SocialAnswerKind::Cancel, "cancel"},
     {SocialAnswerKind::Error, "error"},
 }};
-
-float LatencySetting(const char* pointer, float fallback) {
-    const float seconds = Setting<float>(pointer, fallback);
-    if (seconds >= 0 && std::isfinite(seconds)) return seconds;
-    Log::Warning("Setting {0} must be 0 or more; using {1}", pointer, fallback);
-    return fallback;
-}
 
 SocialAnswerKind AnswerSetting(const char* pointer, SocialAnswerKind fallback) {
     const std::string name = Setting<std::string>(pointer, "");
@@ -48,6 +40,25 @@ nlohmann::json FriendsSetting(const nlohmann::json& fallback) {
 }
 
 std::string ErrorText(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
+
+// Fills in the cancel and error forms of a dialog's answer; true when the dialog succeeded, whose
+// answer the caller fills in.
+template <typename Result>
+bool Succeeded(Result& result, SocialAnswerKind kind, const std::string& error) {
+    switch (kind) {
+        case SocialAnswerKind::Success:
+            return true;
+        case SocialAnswerKind::Cancel:
+            result.cancelled = true;
+            result.rawResult = nlohmann::json{{"cancelled", true}}.dump();
+            return false;
+        case SocialAnswerKind::Error:
+            result.error = error;
+            result.rawResult = ErrorText(error);
+            return false;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -202,30 +213,19 @@ void LocalSocialService::LogInWithReadPermissions(const std::vector<std::string>
     Record("login", "LogInWithReadPermissions", {{"permissions", permissions}});
     Dialog(owner, [this, permissions, answer](bool askerThere) {
         SocialLoginResult result;
-        switch (behaviour.loginAnswer) {
-            case SocialAnswerKind::Success: {
-                SocialAccessToken token{behaviour.userId, {}};
-                for (const std::string& p : permissions) {
-                    if (std::find(behaviour.declinedPermissions.begin(), behaviour.declinedPermissions.end(), p) ==
-                        behaviour.declinedPermissions.end()) {
-                        token.permissions.push_back(p);
-                    }
+        if (!Succeeded(result, behaviour.loginAnswer, behaviour.loginError)) {
+            result.failed = true;
+        } else {
+            SocialAccessToken token{behaviour.userId, {}};
+            for (const std::string& p : permissions) {
+                if (std::find(behaviour.declinedPermissions.begin(), behaviour.declinedPermissions.end(), p) ==
+                    behaviour.declinedPermissions.end()) {
+                    token.permissions.push_back(p);
                 }
-                token_ = token;
-                result.accessToken = token;
-                result.rawResult = nlohmann::json{{"user_id", token.userId}, {"granted_permissions", token.permissions}}.dump();
-                break;
             }
-            case SocialAnswerKind::Cancel:
-                result.cancelled = true;
-                result.failed = true;
-                result.rawResult = nlohmann::json{{"cancelled", true}}.dump();
-                break;
-            case SocialAnswerKind::Error:
-                result.error = behaviour.loginError;
-                result.failed = true;
-                result.rawResult = ErrorText(behaviour.loginError);
-                break;
+            token_ = token;
+            result.accessToken = token;
+            result.rawResult = nlohmann::json{{"user_id", token.userId}, {"granted_permissions", token.permissions}}.dump();
         }
         if (askerThere) answer(result);
     });
@@ -245,19 +245,9 @@ void LocalSocialService::AppRequest(const std::string& message, OwnerToken owner
     Record("app_request", message, {{"message", message}});
     Dialog(owner, [this, answer](bool askerThere) {
         SocialResult result;
-        switch (behaviour.inviteAnswer) {
-            case SocialAnswerKind::Success:
-                result.rawResult =
-                    nlohmann::json{{"request", std::to_string(nextRequestId_++)}, {"to", behaviour.inviteRecipients}}.dump();
-                break;
-            case SocialAnswerKind::Cancel:
-                result.cancelled = true;
-                result.rawResult = nlohmann::json{{"cancelled", true}}.dump();
-                break;
-            case SocialAnswerKind::Error:
-                result.error = behaviour.inviteError;
-                result.rawResult = ErrorText(behaviour.inviteError);
-                break;
+        if (Succeeded(result, behaviour.inviteAnswer, behaviour.inviteError)) {
+            result.rawResult =
+                nlohmann::json{{"request", std::to_string(nextRequestId_++)}, {"to", behaviour.inviteRecipients}}.dump();
         }
         if (askerThere) answer(result);
     });
@@ -272,19 +262,9 @@ void LocalSocialService::ShareLink(const std::string& url, const std::string& ti
     Record("share", url, {{"url", url}, {"title", title}, {"description", description}});
     Dialog(owner, [this, answer](bool askerThere) {
         SocialShareResult result;
-        switch (behaviour.shareAnswer) {
-            case SocialAnswerKind::Success:
-                result.postId = behaviour.sharePostId;
-                result.rawResult = nlohmann::json{{"postId", result.postId}}.dump();
-                break;
-            case SocialAnswerKind::Cancel:
-                result.cancelled = true;
-                result.rawResult = nlohmann::json{{"cancelled", true}}.dump();
-                break;
-            case SocialAnswerKind::Error:
-                result.error = behaviour.shareError;
-                result.rawResult = ErrorText(behaviour.shareError);
-                break;
+        if (Succeeded(result, behaviour.shareAnswer, behaviour.shareError)) {
+            result.postId = behaviour.sharePostId;
+            result.rawResult = nlohmann::json{{"postId", result.postId}}.dump();
         }
         if (askerThere) answer(result);
     });
