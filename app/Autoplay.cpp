@@ -21,6 +21,8 @@ constexpr int kMaxWaitFrames = 60 * 60;
 // bonus offer's free try, and, once the free try is used up, its skip button (the rewarded unlock needs
 // an advertisement).
 constexpr std::array<const char*, 3> kMoveOnButtons = {"NextButton", "TryFreeButton", "SkipButton"};
+constexpr const char* kAdOverlay = "AdOverlay";
+constexpr const char* kAdCloseButton = "AdCloseButton";
 
 std::optional<std::string> MoveOnButton() {
     for (const char* name : kMoveOnButtons) {
@@ -41,6 +43,18 @@ bool StepUntil(engine::HeadlessBackend& backend, Condition condition) {
     return condition();
 }
 
+bool Shown(const char* name) { return engine::Engine::Get().scene().Find(name) != nullptr; }
+
+// A full-screen ad takes every touch: like a player, wait for its close button and tap it.
+bool CloseAds(ScenarioRunner& runner, engine::HeadlessBackend& backend) {
+    while (Shown(kAdOverlay)) {
+        if (!StepUntil(backend, [] { return Shown(kAdCloseButton) || !Shown(kAdOverlay); })) return false;
+        if (Shown(kAdCloseButton) && !runner.Tap(kAdCloseButton)) return false;
+        backend.Step();
+    }
+    return true;
+}
+
 // From the solving stroke to the next level in play, tapping what a player would.
 bool MoveOn(ScenarioRunner& runner, engine::HeadlessBackend& backend, const std::string& solved) {
     const GameProbe& probe = GameProbe::Instance();
@@ -48,9 +62,9 @@ bool MoveOn(ScenarioRunner& runner, engine::HeadlessBackend& backend, const std:
         std::optional<std::string> button;
         const bool found = StepUntil(backend, [&] {
             button = MoveOnButton();
-            return button.has_value() || probe.currentLevel() != solved;
+            return button.has_value() || probe.currentLevel() != solved || Shown(kAdOverlay);
         });
-        if (!found) return false;
+        if (!found || !CloseAds(runner, backend)) return false;
         if (button && !runner.Tap(*button)) return false;
         // A tap may open the bonus offer rather than a level; look again once the screens have switched.
         backend.Step();
@@ -71,6 +85,7 @@ bool Autoplay(ScenarioRunner& runner, engine::HeadlessBackend& backend, int leve
     }
     int solved = 0;
     for (int i = 0; i < levels; ++i) {
+        if (!CloseAds(runner, backend)) break;
         const std::string level = probe.currentLevel();
         if (!runner.Solve()) break;
         if (!MoveOn(runner, backend, level)) {

@@ -7,6 +7,7 @@
 #include "app/GameInterface.h"
 #include "app/GameProbe.h"
 #include "app/LevelPreviewOverlay.h"
+#include "app/SdkStart.h"
 #include "gameplay/Drawer.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
@@ -190,6 +191,7 @@ void BuildGame(engine::Scene& scene) {
 void BuildLoaderStandIn(engine::Scene& scene) {
     scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
     CarriedSoundManager(scene)->PlayMusic(0);
+    StartSdkControllers(scene);
     scene.CreateObject("Loader")->AddComponent<LoaderStandIn>();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The two scenes of the build. The game scene holds the camera, the stroke capture, the tutorial marker,
 // the confetti, the game controller with its data and the interface; the start-up scene stands in for
-// the start-up loader until it is built: it creates the sound manager, starts the music and opens the
-// game scene at once.
+// the start-up loader until it is built: it creates the sound manager, starts the music and the SDK
+// controllers and opens the game scene at once.
 namespace engine {
 class Scene;
 }

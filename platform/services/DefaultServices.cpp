@@ -7,6 +7,7 @@
 #include "platform/services/CustomKeys.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/services/ReviewService.h"
 #include "platform/services/System.h"
 
@@ -26,6 +27,7 @@ void InstallDefaultServices(ServiceRegistry& registry) {
     registry.Install<AudioBackend>(std::make_unique<HeadlessAudioBackend>());
     registry.Install<HapticsDevice>(std::make_unique<LocalHapticsDevice>(LocalHapticsDevice::Behaviour::FromSettings()));
     registry.Install<ReviewService>(std::make_unique<LocalReviewService>(LocalReviewService::Behaviour::FromSettings()));
+    registry.Install<AdMediationService>(std::make_unique<LocalAdNetwork>(LocalAdNetwork::Behaviour::FromSettings()));
 }
 
 }  // namespace engine
