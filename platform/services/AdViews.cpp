@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 constexpr Vector2 kReference{540.0f, 960.0f};
-constexpr Color kBackdrop{0.04f, 0.05f, 0.09f, 0.97f};
+constexpr Color kBackdrop{0.04f, 0.05f, 0.09f, 1.0f};
 constexpr Color kCreative{0.96f, 0.72f, 0.20f, 1.0f};
 constexpr Color kLandingPage{0.86f, 0.90f, 0.96f, 1.0f};
 constexpr Color kInk{0.10f, 0.10f, 0.14f, 1.0f};
