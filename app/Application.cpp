@@ -6,19 +6,15 @@
 #include "app/ScenarioRunner.h"
 #include "app/StateDump.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/backends/sdl/Screenshot.h"
-#include "platform/backends/sdl/SdlSystemServices.h"
-#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "platform/services/System.h"
 
 using engine::Log;
 
 namespace application {
 namespace {
-
 
 void OpenFirstScene(engine::Engine& engine) {
     if (engine.scenes().Has(0)) {
@@ -35,20 +31,14 @@ void FindResources() {
     if (!ec && std::filesystem::is_directory(beside, ec)) engine::Resources::SetRoot(beside);
 }
 
-int RunWindowed(engine::Engine& engine, const CommandLine& cl) {
-    // A window opens addresses through the desktop, under the product name and platform the headless
-    // services were given from the settings.
-    const auto& headless = engine::Service<engine::SystemServices>();
-    engine.services().Install<engine::SystemServices>(
-        std::make_unique<engine::SdlSystemServices>(headless.ProductName(), headless.Platform()));
-    OpenFirstScene(engine);
-    return engine::RunSdlWindow(engine, {.screenshotFile = cl.screenshotFile});
+std::unique_ptr<engine::Backend> MakeBackend(engine::Engine& engine, const CommandLine& cl) {
+    if (cl.headless) return std::make_unique<engine::HeadlessBackend>(engine, cl.dt, engine::SaveHeadlessScreenshot);
+    return std::make_unique<engine::SdlBackend>(engine, engine::WindowOptions{.step = cl.dt});
 }
 
-int RunHeadless(engine::Engine& engine, const CommandLine& cl) {
-    engine::HeadlessBackend backend(engine, cl.dt);
-    OpenFirstScene(engine);
-    backend.Step();
+// The scenario, then the autoplay: 0 when all went well, 1 when something failed, 2 for a scenario that
+// cannot be read.
+int PlayScripted(engine::Engine& engine, engine::Backend& backend, const CommandLine& cl) {
     int status = 0;
     if (!cl.scriptFile.empty()) {
         auto text = engine::ReadTextFile(cl.scriptFile);
@@ -66,10 +56,24 @@ int RunHeadless(engine::Engine& engine, const CommandLine& cl) {
         ScenarioRunner runner(engine, backend);
         status = Autoplay(runner, backend, *cl.autoplayLevels) ? 0 : 1;
     }
-    if (!cl.screenshotFile.empty() && !engine::SaveHeadlessScreenshot(engine.scene(), cl.screenshotFile)) {
-        status = status ? status : 1;
+    return status;
+}
+
+// Either backend, the same way: a scenario or the autoplay drives the frames when given, the player
+// otherwise; the picture and the dump are written at the end.
+int Run(engine::Engine& engine, const CommandLine& cl) {
+    const std::unique_ptr<engine::Backend> backend = MakeBackend(engine, cl);
+    if (!backend->Open()) return 1;
+    OpenFirstScene(engine);
+    int status = 0;
+    if (cl.scriptFile.empty() && !cl.autoplayLevels) {
+        backend->Play();
+    } else {
+        backend->Step();
+        status = PlayScripted(engine, *backend, cl);
     }
-    if (!cl.dumpFile.empty() && !WriteStateDump(cl.dumpFile, engine, backend.frames())) status = status ? status : 1;
+    if (!cl.screenshotFile.empty() && !backend->SaveScreenshot(cl.screenshotFile)) status = status ? status : 1;
+    if (!cl.dumpFile.empty() && !WriteStateDump(cl.dumpFile, engine, backend->frames())) status = status ? status : 1;
     return status;
 }
 
@@ -110,7 +114,7 @@ int Main(int argc, char** argv) {
     const std::filesystem::path data = cl->dataFolder.empty() ? engine::DefaultDataFolder() : cl->dataFolder;
     engine::Engine engine({data, std::move(*settings)});
     RegisterScenes(engine.scenes());
-    return cl->headless ? RunHeadless(engine, *cl) : RunWindowed(engine, *cl);
+    return Run(engine, *cl);
 }
 
 }  // namespace application

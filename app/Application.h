@@ -1,7 +1,7 @@
 #pragma once
 // The game executable: reads its flags and settings, starts the engine and runs the game in a window
-// (SDL) or on the headless backend (a scenario, the autoplay or a single frame), then writes the dump and
-// the screenshot that were asked for.
+// (SDL) or on the headless backend, played by a scenario, the autoplay or the player (headless: a single
+// frame), then writes the dump and the screenshot that were asked for.
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"

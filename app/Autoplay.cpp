@@ -1,7 +1,6 @@
 #include "app/Autoplay.h"
 
 #include <array>
-#include <chrono>
 #include <optional>
 #include <string>
 
@@ -33,10 +32,11 @@ std::optional<std::string> MoveOnButton() {
     return std::nullopt;
 }
 
-// Steps frames until the condition holds; false when it still does not after the longest wait.
+// Steps frames until the condition holds; false when it still does not after the longest wait, or the
+// player closed the window.
 template <typename Condition>
-bool StepUntil(engine::HeadlessBackend& backend, Condition condition) {
-    for (int frame = 0; frame < kMaxWaitFrames; ++frame) {
+bool StepUntil(engine::Backend& backend, Condition condition) {
+    for (int frame = 0; frame < kMaxWaitFrames && !backend.closed(); ++frame) {
         if (condition()) return true;
         backend.Step();
     }
@@ -46,7 +46,7 @@ bool StepUntil(engine::HeadlessBackend& backend, Condition condition) {
 bool Shown(const char* name) { return engine::Engine::Get().scene().Find(name) != nullptr; }
 
 // A full-screen ad takes every touch: like a player, wait for its close button and tap it.
-bool CloseAds(ScenarioRunner& runner, engine::HeadlessBackend& backend) {
+bool CloseAds(ScenarioRunner& runner, engine::Backend& backend) {
     while (Shown(kAdOverlay)) {
         if (!StepUntil(backend, [] { return Shown(kAdCloseButton) || !Shown(kAdOverlay); })) return false;
         if (Shown(kAdCloseButton) && !runner.Tap(kAdCloseButton)) return false;
@@ -56,7 +56,7 @@ bool CloseAds(ScenarioRunner& runner, engine::HeadlessBackend& backend) {
 }
 
 // From the solving stroke to the next level in play, tapping what a player would.
-bool MoveOn(ScenarioRunner& runner, engine::HeadlessBackend& backend, const std::string& solved) {
+bool MoveOn(ScenarioRunner& runner, engine::Backend& backend, const std::string& solved) {
     const GameProbe& probe = GameProbe::Instance();
     while (probe.currentLevel() == solved) {
         std::optional<std::string> button;
@@ -72,14 +72,26 @@ bool MoveOn(ScenarioRunner& runner, engine::HeadlessBackend& backend, const std:
     return true;
 }
 
+// Through the start view as a player would: play, once the terms are accepted (they start accepted).
+bool PassStartView(ScenarioRunner& runner, engine::Backend& backend) {
+    const GameProbe& probe = GameProbe::Instance();
+    const auto levelInPlay = [&] { return probe.currentLevel && !probe.currentLevel().empty(); };
+    const auto playShown = [] {
+        const engine::GameObject* object = engine::Engine::Get().scene().Find("PlayButton");
+        const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        return button && button->IsInteractable();
+    };
+    if (!StepUntil(backend, [&] { return levelInPlay() || playShown(); })) return false;
+    if (!levelInPlay() && !runner.Tap("PlayButton")) return false;
+    return StepUntil(backend, levelInPlay);
+}
+
 }  // namespace
 
-bool Autoplay(ScenarioRunner& runner, engine::HeadlessBackend& backend, int levels) {
+bool Autoplay(ScenarioRunner& runner, engine::Backend& backend, int levels) {
     const GameProbe& probe = GameProbe::Instance();
-    const auto started = std::chrono::steady_clock::now();
     const int64_t startFrame = backend.frames();
-    const bool ready = StepUntil(backend, [&] { return probe.currentLevel && !probe.currentLevel().empty(); });
-    if (!ready) {
+    if (!PassStartView(runner, backend)) {
         Log::Error("Autoplay needs the game scene with a level in play, and there is none");
         return false;
     }
@@ -96,8 +108,8 @@ bool Autoplay(ScenarioRunner& runner, engine::HeadlessBackend& backend, int leve
         Log::Info("autoplay: solved {0} ({1}/{2})", level, solved, levels);
     }
     const int64_t frames = backend.frames() - startFrame;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    Log::Info("autoplay: {0} levels solved in {1} frames, {2:.2f} s of game time, {3:.2f} s of wall time", solved,
-              frames, static_cast<double>(frames) * backend.step(), seconds);
+    // No wall time here: the same seed gives the same log, and `time` measures the run.
+    Log::Info("autoplay: {0} levels solved in {1} frames, {2:.2f} s of game time", solved, frames,
+              static_cast<double>(frames) * backend.step());
     return solved == levels;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Solves levels one after another through the real input path, with a progress line for each and
-// a summary at the end (levels solved, frames, seconds of game time).
+// Taps play on the start view, then solves levels one after another through the real input path, with a
+// progress line for each and a summary at the end (levels solved, frames, seconds of game time).
 #include "app/ScenarioRunner.h"
 
-bool Autoplay(ScenarioRunner& runner, engine::HeadlessBackend& backend, int levels);
+bool Autoplay(ScenarioRunner& runner, engine::Backend& backend, int levels);

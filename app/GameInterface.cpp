@@ -1,6 +1,7 @@
 #include "app/GameInterface.h"
 
 #include "app/InterfaceBuilder.h"
+#include "app/Palette.h"
 #include "interface/AdNotLoadedView.h"
 #include "interface/BonusLevelCompleteScreen.h"
 #include "interface/GameScreen.h"
@@ -27,28 +28,11 @@ using layout::Place;
 
 namespace {
 
-namespace palette {
-constexpr Color kInk = Color::White();
-constexpr Color kMuted{0.70f, 0.74f, 0.85f, 1.0f};
-constexpr Color kGo{0.30f, 0.78f, 0.45f, 1.0f};      // buttons that move the player on
-constexpr Color kWarm{1.00f, 0.64f, 0.26f, 1.0f};    // bonus levels and rewards
-constexpr Color kGold{1.00f, 0.82f, 0.30f, 1.0f};
-constexpr Color kPanel{0.17f, 0.20f, 0.33f, 0.97f};
-constexpr Color kIconFace{1.0f, 1.0f, 1.0f, 0.16f};  // round buttons on the playfield
-constexpr Color kBackdrop{0.07f, 0.08f, 0.15f, 0.94f};
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.72f};
-constexpr Color kAlert{0.86f, 0.31f, 0.36f, 0.97f};
-constexpr Color kNotice{0.09f, 0.10f, 0.18f, 0.96f};
-constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
-}  // namespace palette
-
 // Canvas order: the screens in the order a player meets them, the overlays above them all.
 enum Order { kMainOrder = 0, kGameOrder = 10, kCompleteOrder = 20, kOfferOrder = 30, kRateOrder = 40,
              kPopupOrder = 80, kLoaderOrder = 90 };
 
-const ButtonStyle kGoButton{"Pill", palette::kGo, 40};
 const ButtonStyle kRewardButton{"Pill", palette::kWarm, 36};
-const ButtonStyle kQuietButton{"", palette::kClear, 30, palette::kMuted};
 const ButtonStyle kDebugButton{"Pill", {0.55f, 0.25f, 0.30f, 0.9f}, 22};
 
 class Layout {
@@ -185,7 +169,8 @@ private:
         build_.Text(screen->notBonusObj, "PercentLabel", "to a bonus level", {layout::kCentre, {86, -34}, {200, 30}}, 20,
                     palette::kMuted);
 
-        screen->next = build_.Button(object, "NextButton", "Next", {layout::kBottom, {0, 132}, {320, 100}}, kGoButton);
+        screen->next =
+            build_.Button(object, "NextButton", "Next", {layout::kBottom, {0, 132}, {320, 100}}, palette::kGoButton);
     }
 
     void BonusOfferLayout(GameObject* root) {
@@ -196,10 +181,11 @@ private:
         screen->levelLabel = build_.Text(object, "OfferCaption", "", {layout::kTop, {0, -192}, {480, 48}}, 32, palette::kInk);
         screen->shaded = build_.Image(object, "OfferPicture", {layout::kCentre, {0, 40}, {256, 256}}, palette::kInk);
         screen->TryFree = build_.Button(object, "TryFreeButton", "Play for free", {layout::kBottom, {0, 262}, {360, 100}},
-                                        kGoButton);
+                                        palette::kGoButton);
         screen->next = build_.Button(object, "UnlockButton", "\u25B6  Watch to unlock",
                                      {layout::kBottom, {0, 262}, {380, 100}}, kRewardButton);
-        screen->lose = build_.Button(object, "SkipButton", "No, thanks", {layout::kBottom, {0, 150}, {300, 72}}, kQuietButton);
+        screen->lose = build_.Button(object, "SkipButton", "No, thanks", {layout::kBottom, {0, 150}, {300, 72}},
+                                     palette::kQuietButton);
     }
 
     void RateLayout(GameObject* root) {
@@ -214,8 +200,10 @@ private:
                     palette::kGold);
         build_.Text(card, "RateMessage", "A rating in the store helps us make more puzzles.",
                     {layout::kTop, {0, -244}, {380, 64}}, 24, palette::kMuted);
-        screen->positive = build_.Button(card, "RateYesButton", "Rate us", {layout::kBottom, {0, 150}, {320, 92}}, kGoButton);
-        screen->negative = build_.Button(card, "RateNoButton", "Not really", {layout::kBottom, {0, 62}, {280, 64}}, kQuietButton);
+        screen->positive = build_.Button(card, "RateYesButton", "Rate us", {layout::kBottom, {0, 150}, {320, 92}},
+                                         palette::kGoButton);
+        screen->negative = build_.Button(card, "RateNoButton", "Not really", {layout::kBottom, {0, 62}, {280, 64}},
+                                         palette::kQuietButton);
         screen->close = build_.IconButton(card, "RateCloseButton", "Close", {layout::kTopRight, {-42, -42}, {60, 60}},
                                           palette::kIconFace, 0.5f);
     }

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <memory>
 
+#include "app/CarriedObjects.h"
 #include "app/GameInterface.h"
 #include "app/GameProbe.h"
 #include "app/LevelPreviewOverlay.h"
-#include "app/SdkStart.h"
+#include "gameplay/AdsHelper.h"
 #include "gameplay/Drawer.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
@@ -18,7 +19,6 @@
 #include "interface/SoundManager.h"
 #include "interface/UI.h"
 #include "interface/UIGameView.h"
-#include "platform/engine/AudioClip.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
@@ -80,13 +80,6 @@ private:
     }
 };
 
-// Opens the game scene as soon as it is placed, so the first frame already shows the level; the
-// music and the sound manager carry over.
-class LoaderStandIn : public engine::Component {
-public:
-    void Awake() override { engine::Engine::Get().scenes().LoadScene(scenes::kGameIndex); }
-};
-
 engine::Camera* MainCamera(engine::Scene& scene) {
     GameObject* object = scene.CreateObject("Main Camera");
     object->transform().localPosition = {0.0f, 0.0f, -10.0f};
@@ -135,22 +128,6 @@ engine::ParticleSystem* Confetti(engine::Scene& scene) {
     return confetti;
 }
 
-// Effects by index: 0 solved, 1 unused, 2 click, 3 failed stroke.
-void ConfigureSounds(SoundManager& sound) {
-    const auto click = engine::AudioClips::Load("Sounds/Click");
-    sound._sounds = {engine::AudioClips::Load("Sounds/Solved"), click, click, engine::AudioClips::Load("Sounds/Fail")};
-    sound._musicTracks = {engine::AudioClips::Load("Sounds/Music")};
-}
-
-SoundManager* CarriedSoundManager(engine::Scene& scene) {
-    if (SoundManager::Instance) return SoundManager::Instance;
-    GameObject* object = scene.CreateObject("SoundManager");
-    engine::SceneManager::CarryOver(object);
-    auto* sound = object->AddComponent<SoundManager>();
-    ConfigureSounds(*sound);
-    return sound;
-}
-
 void LoadAssets(GameManager& game) {
     if (auto config = Configuration::Load(Configuration::DefaultFile())) game.config = std::move(*config);
     if (auto groups = BonusLevel::Load()) game.bonusLevel = std::move(*groups);
@@ -170,6 +147,10 @@ void BuildGame(engine::Scene& scene) {
     engine::Camera* camera = MainCamera(scene);
     scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
     CarriedSoundManager(scene);
+    const SdkControllers sdk = CarriedControllers(scene);
+    auto* adsHelper = scene.CreateObject("AdsHelper")->AddComponent<AdsHelper>();
+    adsHelper->ads = sdk.ads;
+    adsHelper->analytics = sdk.analytics;
 
     GameObject* controller = scene.CreateObject("GameManager");
     auto* game = controller->AddComponent<GameManager>();
@@ -186,13 +167,6 @@ void BuildGame(engine::Scene& scene) {
     probe->game = game;
     probe->ui = interface.ui;
     if (engine::Setting<bool>("/debug/levelPreview", false)) controller->AddComponent<LevelPreviewOverlay>()->game = game;
-}
-
-void BuildLoaderStandIn(engine::Scene& scene) {
-    scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
-    CarriedSoundManager(scene)->PlayMusic(0);
-    StartSdkControllers(scene);
-    scene.CreateObject("Loader")->AddComponent<LoaderStandIn>();
 }
 
 }  // namespace scenes

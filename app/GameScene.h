@@ -1,8 +1,6 @@
 #pragma once
-// The two scenes of the build. The game scene holds the camera, the stroke capture, the tutorial marker,
-// the confetti, the game controller with its data and the interface; the start-up scene stands in for
-// the start-up loader until it is built: it creates the sound manager, starts the music and the SDK
-// controllers and opens the game scene at once.
+// The game scene: the camera, the stroke capture, the tutorial marker, the confetti, the game controller
+// with its data and the interface.
 namespace engine {
 class Scene;
 }
@@ -15,6 +13,5 @@ inline constexpr int kGameIndex = 1;
 // The template kinds the game scene places.
 void RegisterTemplates();
 void BuildGame(engine::Scene& scene);
-void BuildLoaderStandIn(engine::Scene& scene);
 
 }  // namespace scenes

@@ -10,6 +10,8 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Toggle.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -110,4 +112,24 @@ UIButton* InterfaceBuilder::IconButton(GameObject* parent, const std::string& na
         Image(&button->gameObject(), name + "Icon", {layout::kCentre, {}, place.size * iconScale}, Color::White(), icon);
     picture->raycastTarget = false;
     return button;
+}
+
+engine::Toggle* InterfaceBuilder::Toggle(GameObject* parent, const std::string& name, const std::string& label,
+                                         const layout::Place& place, Color box, Color mark, int fontSize) {
+    engine::Image* row = Image(parent, name, place, Color{0.0f, 0.0f, 0.0f, 0.0f});  // takes the taps
+    auto* toggle = row->gameObject().AddComponent<engine::Toggle>();
+    const float side = place.size.y;
+    engine::Image* frame = Image(&row->gameObject(), name + "Box", {layout::kBottomLeft, {side / 2, side / 2}, {side, side}},
+                                 box, "Round");
+    frame->raycastTarget = false;
+    toggle->targetGraphic = frame;
+    engine::Image* check = Image(&frame->gameObject(), name + "Check", {layout::kCentre, {}, {side * 0.62f, side * 0.62f}},
+                                 mark, "Check");
+    check->raycastTarget = false;
+    toggle->graphic = check;
+    const float labelWidth = place.size.x - side - 16.0f;
+    Text(&row->gameObject(), name + "Label", label,
+         {layout::kBottomLeft, {side + 16.0f + labelWidth / 2, side / 2}, {labelWidth, side}}, fontSize,
+         Color::White(), false, engine::TextAnchor::MiddleLeft);
+    return toggle;
 }

@@ -14,6 +14,7 @@ class Canvas;
 class GameObject;
 class Image;
 class Scene;
+class Toggle;
 }  // namespace engine
 
 class UIButton;
@@ -69,6 +70,10 @@ public:
     // A round button showing an icon picture; the icon is the button's first child.
     UIButton* IconButton(engine::GameObject* parent, const std::string& name, const std::string& icon,
                          const layout::Place& place, engine::Color face, float iconScale = 0.6f);
+
+    // An on/off switch over the whole row: a box with the check mark on the left, the label beside it.
+    engine::Toggle* Toggle(engine::GameObject* parent, const std::string& name, const std::string& label,
+                           const layout::Place& place, engine::Color box, engine::Color mark, int fontSize);
 
 private:
     engine::Scene& scene_;

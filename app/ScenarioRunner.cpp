@@ -37,6 +37,10 @@ bool ScenarioRunner::Load(std::string_view text) {
 bool ScenarioRunner::Run() {
     bool allGood = true;
     for (current_ = 0; current_ < actions_.size(); ++current_) {
+        if (backend_.closed()) {
+            Log::Warning("Scenario: the window was closed before action {0}", current_ + 1);
+            return false;
+        }
         allGood = Play(current_, actions_[current_]) && allGood;
     }
     return allGood;

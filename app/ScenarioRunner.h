@@ -1,17 +1,18 @@
 #pragma once
-// Plays a scenario ({"actions": [...]}) on the headless backend, one action after another, each
-// taking at least one frame. A bad action is reported with a clear error line and skipped.
+// Plays a scenario ({"actions": [...]}) on a backend's fixed step, one action after another, each
+// taking at least one frame. A bad action is reported with a clear error line and skipped. Closing
+// the window ends the scenario.
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/Backend.h"
 #include "platform/engine/Engine.h"
 
 class ScenarioRunner {
 public:
-    ScenarioRunner(engine::Engine& engine, engine::HeadlessBackend& backend) : engine_(engine), backend_(backend) {}
+    ScenarioRunner(engine::Engine& engine, engine::Backend& backend) : engine_(engine), backend_(backend) {}
 
     // False (with an error line) when the text is not a scenario document.
     bool Load(std::string_view text);
@@ -34,7 +35,7 @@ private:
     bool HoldAt(engine::Vector2 world);
 
     engine::Engine& engine_;
-    engine::HeadlessBackend& backend_;
+    engine::Backend& backend_;
     nlohmann::json actions_ = nlohmann::json::array();
     std::size_t current_ = 0;
 };

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "app/Application.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -5,4 +7,8 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
-int main(int argc, char** argv) { return application::Main(argc, argv); }
+int main(int argc, char** argv) {
+    // Log lines reach a pipe or a file as they are written, so whoever watches the game sees them in time.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    return application::Main(argc, argv);
+}

@@ -45,7 +45,7 @@ private:
     std::filesystem::path path_;
 };
 
-// A fresh install of the game, started headless up to its first level.
+// A fresh install of the game, started headless and through the start view up to its first level.
 class HeadlessGame {
 public:
     HeadlessGame() {
@@ -57,6 +57,8 @@ public:
         backend_ = std::make_unique<engine::HeadlessBackend>(*engine_, kStep);
         runner_ = std::make_unique<ScenarioRunner>(*engine_, *backend_);
         engine_->scenes().LoadScene(0);
+        backend_->Step();
+        runner_->Tap("PlayButton");
         for (int i = 0; i < 600 && !LevelInPlay(); ++i) backend_->Step();
     }
 

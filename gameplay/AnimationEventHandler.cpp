@@ -3,5 +3,5 @@
 AnimationEventHandler::AnimationEventHandler() { DefineMessage(kNotification, [this] { AnimationEvent(); }); }
 
 void AnimationEventHandler::AnimationEvent() {
-    if (OnEvent) OnEvent->Invoke();
+    OnEvent.Invoke();
 }

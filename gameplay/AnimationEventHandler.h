@@ -1,7 +1,5 @@
 #pragma once
 // Receives the timed clip notification "AnimationEvent" on the solved figure and relays it.
-#include <memory>
-
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 
@@ -11,8 +9,8 @@ public:
 
     AnimationEventHandler();
 
-    std::unique_ptr<engine::Event<>> OnEvent;
+    engine::OwnedEvent<AnimationEventHandler> OnEvent;
 
-    // Invokes OnEvent when it is set.
+    // Raises OnEvent.
     void AnimationEvent();
 };

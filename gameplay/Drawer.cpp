@@ -73,7 +73,8 @@ void Drawer::Draw() {
     if (!Enabled || !cam) return;
     if (engine::Input::GetMouseButtonDown(kPrimaryPointer)) {
         CreateBrush();
-        OnBeginDraw.Invoke();
+        const engine::Vector3 pressed = PointerInWorld();
+        OnBeginDraw.Invoke({pressed.x, pressed.y});
     }
     if (!engine::Input::GetMouseButton(kPrimaryPointer)) {
         EndStroke();
@@ -85,11 +86,11 @@ void Drawer::Draw() {
     if (dx * dx + dy * dy < kRepeatDistanceSquared) return;
     AddPoint({world.x, world.y});
     CurrentPosition = LastPosition = {world.x, world.y};
-    OnDraw.Invoke();
+    OnDraw.Invoke(CurrentPosition);
 }
 
 void Drawer::EndStroke() {
-    if (CurrentLine()) OnEndDraw.Invoke();  // the callbacks may still read IsEmpty
+    if (CurrentLine()) OnEndDraw.Invoke(LastPosition);  // the callbacks may still read IsEmpty
     lineRenderer = nullptr;
     currentLineRemovedInFrame_.reset();
 }

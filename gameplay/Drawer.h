@@ -1,7 +1,8 @@
 #pragma once
 // Turns the primary pointer into strokes: each press starts a new line copied from the brush, each held
 // frame appends the pointer's world position (unless it repeats the last sample), and the release ends the
-// stroke. It judges nothing; it raises OnBeginDraw, OnDraw and OnEndDraw and keeps every line until Clear.
+// stroke. It judges nothing; it raises OnBeginDraw, OnDraw and OnEndDraw with the positions drawn and keeps
+// every line until Clear.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -31,9 +32,9 @@ public:
     bool Enabled = false;
     engine::Vector2 CurrentPosition;  // the last accepted sample
     engine::Vector2 LastPosition;     // written with CurrentPosition; outlives the stroke
-    engine::Event<> OnBeginDraw;
-    engine::Event<> OnDraw;
-    engine::Event<> OnEndDraw;
+    engine::OwnedEvent<Drawer, engine::Vector2> OnBeginDraw;  // where the pointer went down
+    engine::OwnedEvent<Drawer, engine::Vector2> OnDraw;       // the sample accepted
+    engine::OwnedEvent<Drawer, engine::Vector2> OnEndDraw;    // the last sample accepted (LastPosition)
 
     // Registers the "Brush" template builder:
     //   {"kind": "Brush", "width": 0.12, "color": [r, g, b, a], "sortingLayer": "Line", "sortingOrder": 0}

@@ -8,6 +8,7 @@
 // levels), GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the strokes),
 // GameManagerReports.cpp (analytics) and GameManagerRewards.cpp (hint, bonus reward, remove-ads offer,
 // rate prompt).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ class GameData;
 class Level;
 class Tutorial;
 
+namespace SDK::Analytics {
+class AnalyticsController;
+}
+namespace SDK::Monetization::Ads {
+class AdsController;
+}
+namespace SDK::Monetization::IAP {
+class IAPController;
+}
+
 class GameManager : public engine::Component {
 public:
     // Analytics event parameters: an object of name → integer, text or boolean; null stands for no map.
@@ -53,6 +64,11 @@ public:
     Tutorial* tutorial = nullptr;
     bool sortTutorialAlongCurve = true;  // configured, not read: each level carries its own flag
 
+    // The SDK controllers, found at start; none: that service is not there.
+    SDK::Monetization::Ads::AdsController* ads = nullptr;
+    SDK::Monetization::IAP::IAPController* iap = nullptr;
+    SDK::Analytics::AnalyticsController* analytics = nullptr;
+
     // Play state.
     bool itsBonusLevel = false;  // from earning a bonus level until NextLevel
     int lastBonusLevel = 0;      // bonus levels earned since installation; persisted
@@ -66,7 +82,7 @@ public:
     bool firstShow = false;           // a bonus level has just been earned; its offer is still to come
 
     // Raised with the verdict of every judged stroke, before the level is completed or failed.
-    engine::Event<bool> OnLevelJudged;
+    engine::OwnedEvent<GameManager, bool> OnLevelJudged;
 
     ~GameManager() override { StopAllCoroutines(); }  // its sequences touch members until they go
 
@@ -129,6 +145,10 @@ public:
     // true: opens the rate screen over the open screens; false: reopens what was open before.
     void ShowRateScreen(bool show);
 
+    // The rate prompt positions: `initial`, then, when `remind` > 0, 100 more at that distance; the series
+    // stops early rather than pass the integer range.
+    static std::vector<int> RateLevels(int initial, int remind);
+
     void ReportEvent(const std::string& key, const EventParameters& parameters = nullptr);
     void ReportDesignEvent(const std::string& key, const EventParameters& parameters = nullptr);
 
@@ -153,9 +173,41 @@ private:
     void DecideBonus(int solvedBefore);
     void FailStroke();
 
+    // The connection check.
+    void CheckConnectionOnce();
+    engine::Routine CheckConnection(std::string probeUrl);
+
+    // Remote tuning.
+    // The typed remote value; a value that cannot be read as T keeps its default.
+    template <typename T>
+    T RemoteValue(const char* key) const;
+    void ApplyRemoteConfig();
+    void SetRateLevels();
+
+    // Advertising and purchases.
+    void WireAdsAndPurchases();
+    void OnAdsReady();
+    void OnPurchasesReady();
+    void OnPurchase(const std::string& productId, bool success);
+    bool IsPurchasedRemoveAds() const;
+    void EnableInterstitialByConfig();
+    engine::Routine OpenNextLevelAfterInterstitial();
+    // The rewarded placement: requested with the loader shown, then shown when ready; not ready: the
+    // no-connection popup for a moment.
+    void ShowRewarded(std::function<void()> beforeShow, std::function<void(bool success, bool rewarded)> result);
+    void ShowConnectionPopupOnAd();
+    engine::Routine ConnectionPopup();
+    void GiveHint(bool rewarded);
+    // Wraps a callback of an SDK controller so it is dropped once this controller is gone.
+    template <typename... Args>
+    std::function<void(Args...)> WhileAlive(std::function<void(Args...)> callback) const {
+        return [owner = LifetimeToken(), callback = std::move(callback)](Args... args) {
+            if (!owner.expired()) callback(args...);
+        };
+    }
+
     // Rewards and the rate prompt.
     void ShowPoints();
-    void RewardedAdUnavailable();
     void RateLevelOnCompleteClip(int level);
     engine::Routine RatePrompt(int level);
 
@@ -167,8 +219,8 @@ private:
 
     // Judging.
     void BeginStroke();
-    void JudgeSample();
-    void JudgeStroke();
+    void JudgeSample(engine::Vector2 p);
+    void JudgeStroke(engine::Vector2 end);
     bool StrokeSolvesLevel() const;
 
     Level* currentLevel = nullptr;
@@ -176,6 +228,7 @@ private:
     int levelIndex = 0;
     int completedLevels = 0;
     bool isOutOfDrawArea = false;  // the stroke in progress has left the draw area
+    engine::Vector2 strokeEnd_;    // the last sample of the last stroke ended, where a failed stroke may sound
     int gameSession = 0;
     bool removeAds = false;
     int drawAttempts = 0;  // strokes ended on the current level
@@ -183,5 +236,8 @@ private:
     bool sessionStarted_ = false;  // false: the scene left the controller unconfigured; it only judges
     engine::RoutineHandle progressBar_;
     engine::RoutineHandle ratePrompt_;
+    engine::RoutineHandle connectionCheck_;
+    engine::RoutineHandle connectionPopup_;
+    std::vector<engine::Connection> sdkHooks_;
     std::vector<engine::Connection> judging_;
 };

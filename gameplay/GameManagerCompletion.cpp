@@ -50,7 +50,7 @@ void GameManager::SolveLevel() {
     record.completed = true;
     record.attempts = drawAttempts;
     gameData->Save(record);
-    currentLevel->OnComplete.Invoke();
+    currentLevel->NotifyComplete();
     engine::Haptics::Pulse();
     view->ShowHintButton(false);
     if (itsBonusLevel) {
@@ -95,8 +95,7 @@ void GameManager::DecideBonus(int solvedBefore) {
 }
 
 void GameManager::FailStroke() {
-    const engine::Vector2 end = drawer->LastPosition;
-    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({end.x, end.y, 0.0f});
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({strokeEnd_.x, strokeEnd_.y, 0.0f});
     if (view->IsOverInterfaceOffButton({screen.x, screen.y})) view->PlaySound(kFailedStrokeSound);
 }
 

@@ -7,9 +7,9 @@
 #include "gameplay/Level.h"
 
 void GameManager::AddJudgingHandlers() {
-    judging_.push_back(drawer->OnBeginDraw.Connect([this] { BeginStroke(); }));
-    judging_.push_back(drawer->OnDraw.Connect([this] { JudgeSample(); }));
-    judging_.push_back(drawer->OnEndDraw.Connect([this] { JudgeStroke(); }));
+    judging_.push_back(drawer->OnBeginDraw.Connect([this](engine::Vector2) { BeginStroke(); }));
+    judging_.push_back(drawer->OnDraw.Connect([this](engine::Vector2 sample) { JudgeSample(sample); }));
+    judging_.push_back(drawer->OnEndDraw.Connect([this](engine::Vector2 end) { JudgeStroke(end); }));
 }
 
 void GameManager::BeginStroke() {
@@ -17,9 +17,8 @@ void GameManager::BeginStroke() {
     SetIsLevelStarted(true);
 }
 
-void GameManager::JudgeSample() {
+void GameManager::JudgeSample(engine::Vector2 p) {
     if (!isLevelStarted || !currentLevel) return;
-    const engine::Vector2 p = drawer->CurrentPosition;
     if (!currentLevel->IsInDrawArea(p)) {
         isOutOfDrawArea = true;
         return;
@@ -32,7 +31,8 @@ void GameManager::JudgeSample() {
     }
 }
 
-void GameManager::JudgeStroke() {
+void GameManager::JudgeStroke(engine::Vector2 end) {
+    strokeEnd_ = end;
     if (!isLevelStarted) return;
     ++drawAttempts;
     CompleteLevel(StrokeSolvesLevel());

@@ -1,7 +1,6 @@
-// The hooks of the play loop into advertising, purchases and store reviews: the rewarded hint, the
-// bonus unlock, the remove-ads offer and the rate prompt. Without the advertising and purchase
-// controllers a rewarded advertisement is never ready and nothing can be bought.
+// The hint's reveal and the rate prompt at its level positions.
 #include <algorithm>
+#include <limits>
 
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
@@ -11,38 +10,24 @@
 
 namespace {
 
-constexpr float kAdNotLoadedSeconds = 2.0f;
 constexpr float kRatePromptDelaySeconds = 0.2f;
+constexpr int kRateReminders = 100;
 
 }  // namespace
-
-void GameManager::TipForRewardedVideo() {
-    if (removeAds) {
-        ShowPoints();
-        return;
-    }
-    RewardedAdUnavailable();
-}
-
-// The remove-ads purchase does not skip this advertisement.
-void GameManager::ShowBonusLevelReward() { RewardedAdUnavailable(); }
 
 void GameManager::ShowPoints() {
     currentLevel->SetIsPointsVisible(true);
     view->ShowHintButton(false);
 }
 
-// As when a rewarded advertisement does not load: a short popup, and no reward.
-void GameManager::RewardedAdUnavailable() { view->ShowAdNotLoaded(kAdNotLoadedSeconds); }
-
-void GameManager::BuyRemoveAds() {
-    ReportEvent("no_ads_open");
-    ReportDesignEvent("no_ads_open");
-    engine::Log::Warning("IAP not available: cannot buy remove_ads");
+std::vector<int> GameManager::RateLevels(int initial, int remind) {
+    std::vector<int> positions{initial};
+    if (remind <= 0) return positions;
+    for (int k = 1; k <= kRateReminders && positions.back() <= std::numeric_limits<int>::max() - remind; ++k) {
+        positions.push_back(positions.back() + remind);
+    }
+    return positions;
 }
-
-// The offer is shown only while a purchase controller is ready to sell, and there is none yet.
-void GameManager::UpdateRemoveAdsButton() { view->ShowRemoveAdsButton(false); }
 
 void GameManager::RateLevelOnCompleteClip(int level) {
     StopCoroutine(ratePrompt_);

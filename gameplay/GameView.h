@@ -53,6 +53,10 @@ public:
     virtual void FoldSettings() = 0;
 
     virtual void ShowHintButton(bool show) = 0;
+    // The hint button's video badge: on while the hint costs a rewarded advertisement.
+    virtual void SetHintAdRequired(bool required) = 0;
+    // The overlay shown while an advertisement is fetched.
+    virtual void ShowAdLoader(bool show) = 0;
     virtual void ShowRemoveAdsButton(bool show) = 0;
     virtual void ShowAdNotLoaded(float seconds) = 0;
     virtual void ShowNoConnection(bool show) = 0;

@@ -94,8 +94,7 @@ void Level::AddAnimationCallback(const std::shared_ptr<engine::AnimationClip>& c
     }
     animationEventHandler = figure->AddComponent<AnimationEventHandler>();
     clip->AddEvent({at, AnimationEventHandler::kNotification});
-    animationEventHandler->OnEvent = std::make_unique<engine::Event<>>();
-    animationEventHandler->OnEvent->AddListener([this] { Invoke(kCompleteNonAnimationClip, kAfterNotificationDelay); });
+    animationEventHandler->OnEvent.AddListener([this] { Invoke(kCompleteNonAnimationClip, kAfterNotificationDelay); });
 }
 
 void Level::CompleteNonAnimationClip() { OnCompleteClip.Invoke(); }

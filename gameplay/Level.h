@@ -50,10 +50,10 @@ public:
     std::vector<Point*> WrongPoints;  // filled by Init; the draw area's vertices in ring order
     std::vector<Point*> gizmosWrongArea;
     std::vector<Point*> gizmosCorrectArea;
-    engine::Event<> OnLoad;
-    engine::Event<> OnPlay;
-    engine::Event<> OnComplete;
-    engine::Event<> OnCompleteClip;
+    engine::OwnedEvent<Level> OnLoad;
+    engine::OwnedEvent<Level> OnPlay;
+    engine::OwnedEvent<Level> OnComplete;
+    engine::OwnedEvent<Level> OnCompleteClip;
     AnimationEventHandler* animationEventHandler = nullptr;
     bool sortTutorialAlongCurve = true;
 
@@ -64,6 +64,12 @@ public:
 
     // Prepares a freshly placed instance: completion notification, draw layers, points, all hidden, unsolved.
     void Init();
+
+    // What the game flow tells the level, each raising its event: it has been opened (OnLoad), its first
+    // stroke has begun (OnPlay), it has been solved (OnComplete, which starts the way to OnCompleteClip).
+    void NotifyLoaded() { OnLoad.Invoke(); }
+    void NotifyPlay() { OnPlay.Invoke(); }
+    void NotifyComplete() { OnComplete.Invoke(); }
 
     bool IsCompleted() const { return isCompleted_; }
     void SetIsCompleted(bool completed);

@@ -9,7 +9,7 @@ constexpr const char* kClose = "Close";
 AdNotLoadedView::AdNotLoadedView() { DefineMessage(kClose, [this] { Close(); }); }
 
 void AdNotLoadedView::Start() {
-    if (engine::Event<>* click = Views::ClickEventOf(popup)) popupClick_ = click->Connect([this] { Close(); });
+    popupClick_ = Views::OnClickOf(popup, [this] { Close(); });
 }
 
 void AdNotLoadedView::Show(float displayTime) {

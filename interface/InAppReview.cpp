@@ -33,13 +33,13 @@ auto Answered(std::shared_ptr<engine::ReviewOperation> step) {
     return engine::WaitUntil([step = std::move(step)] { return step->IsDone(); });
 }
 
-void ReportFailure(const engine::Event<std::string>& onError, engine::ReviewErrorCode error) {
+}  // namespace
+
+void InAppReview::ReportFailure(engine::ReviewErrorCode error) {
     const char* name = engine::ReviewErrorCodeName(error);
     engine::Log::Warning("InAppReview request {0}", name);
-    onError.Invoke(name);
+    OnError.Invoke(name);
 }
-
-}  // namespace
 
 void InAppReview::Init(std::string email, std::string androidStore, std::string iosStore) {
     reviewed_ = engine::Prefs().GetInt(kReviewedKey, 0) != 0;
@@ -71,7 +71,7 @@ engine::Routine InAppReview::PlayStoreReview() {
     auto requestAnswered = Answered(request);
     co_await requestAnswered;
     if (request->Error() != engine::ReviewErrorCode::NoError) {
-        ReportFailure(OnError, request->Error());
+        ReportFailure(request->Error());
         co_return;
     }
 
@@ -81,7 +81,7 @@ engine::Routine InAppReview::PlayStoreReview() {
     co_await launchAnswered;
     flow.Clear();
     if (launch->Error() != engine::ReviewErrorCode::NoError) {
-        ReportFailure(OnError, launch->Error());
+        ReportFailure(launch->Error());
         engine::Service<engine::SystemServices>().OpenURL(androidStoreUrl);
     }
 }

@@ -4,11 +4,16 @@
 // developer. Either answer marks the game as reviewed, persistently.
 //
 // Deactivating the object stops a running flow; keep it on an object that stays active.
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
+
+namespace engine {
+enum class ReviewErrorCode : int32_t;
+}
 
 class InAppReview : public engine::Component {
 public:
@@ -20,7 +25,7 @@ public:
     std::string androidStoreUrl;  // the game's store page, opened when the rating sheet fails
     std::string iosStoreUrl;      // kept with the configuration; no operation here reads it
     std::string developerEmail;
-    engine::Event<std::string> OnError;  // the review service's error name when a flow step fails
+    engine::OwnedEvent<InAppReview, std::string> OnError;  // the review service's error name when a flow step fails
 
     // Reads the stored review state and keeps the configured addresses.
     void Init(std::string email, std::string androidStore, std::string iosStore);
@@ -39,6 +44,8 @@ public:
     engine::Routine PlayStoreReview();
 
 private:
+    void ReportFailure(engine::ReviewErrorCode error);
+
     bool isReviewApiFlow_ = false;
     bool reviewed_ = false;
     engine::RoutineHandle playStoreReview_;

@@ -8,7 +8,7 @@ class UIButton;
 class NoAdsView : public engine::Component {
 public:
     UIButton* buy = nullptr;
-    engine::Event<> OnClick;
+    engine::OwnedEvent<NoAdsView> OnClick;
 
     // Shows or hides the view's own object.
     void Show(bool show);

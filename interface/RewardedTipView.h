@@ -15,7 +15,7 @@ public:
     UIButton* watch = nullptr;
     engine::Image* tip = nullptr;    // the hint icon
     engine::Image* video = nullptr;  // the badge
-    engine::Event<> OnClick;
+    engine::OwnedEvent<RewardedTipView> OnClick;
 
     // Passes the taps of `watch` on.
     void Init();

@@ -33,9 +33,8 @@ void SettingsDropdownView::Init(SoundManager* manager) {
 }
 
 void SettingsDropdownView::OnSwitch(engine::Button* button, std::function<void()> toggle) {
-    engine::Event<>* click = button ? Views::ClickEventOf(&button->gameObject()) : nullptr;
-    if (!click) return;
-    switches_.push_back(click->Connect([this, toggle = std::move(toggle)] {
+    if (!button) return;
+    switches_.push_back(Views::OnClickOf(&button->gameObject(), [this, toggle = std::move(toggle)] {
         toggle();
         UpdateButtons();
     }));

@@ -21,12 +21,14 @@ public:
     std::vector<UIScreen*> screens;        // the registry, filled by Initialize
     std::vector<UIScreen*> screensToShow;  // the set asked for by the latest ShowScreen
     std::vector<UIScreen*> activeScreens;  // opened by the last completed switch, in opening order
-    engine::Event<UIScreen*> OnOpen;       // once per opened screen
-    // At the start of every UIButton click, whichever button.
-    inline static engine::Event<> OnButtonClick;
+    engine::OwnedEvent<UI, UIScreen*> OnOpen;  // once per opened screen
+    // At the start of every click of a UIButton below this object, whichever button.
+    engine::OwnedEvent<UI> OnButtonClick;
 
     // Registers the screens among the direct children, in scene order, and closes them all.
     void Initialize();
+    // A UIButton below has been clicked: raises OnButtonClick.
+    void ButtonClicked() { OnButtonClick.Invoke(); }
 
     // The registered screen of exactly that run-time type (the last one if several), or null.
     template <typename T> T* GetScreen() const {

@@ -27,7 +27,7 @@ void UIButton::OnDisable() {
 }
 
 void UIButton::HandleClick() {
-    UI::OnButtonClick.Invoke();
+    if (UI* ui = gameObject().GetComponentInParent<UI>()) ui->ButtonClicked();
     if (delay > 0.0f) {
         if (outline) outline->raycastTarget = false;
         CancelInvoke(kDelayedClick);

@@ -1,6 +1,6 @@
 #pragma once
-// The game's button, on the same object as an engine Button and its Image. It raises UI::OnButtonClick
-// at every click, raises its own OnClick at once or after `delay` seconds (taking no taps meanwhile),
+// The game's button, on the same object as an engine Button and its Image. It has the screen manager
+// above it (UI) raise OnButtonClick at every click, raises its own OnClick at once or after `delay` seconds (taking no taps meanwhile),
 // plays a click animation, and shows its interactable state through the alpha of its images.
 #include <memory>
 #include <vector>
@@ -28,7 +28,7 @@ public:
     Settings active;
     Settings inactive;
     std::vector<engine::Image*> images;  // the object's images and its active descendants', at first enabling
-    engine::Event<> OnClick;             // what the game listens to, never the engine button's event
+    engine::OwnedEvent<UIButton> OnClick;  // what the game listens to, never the engine button's event
     engine::Animation* anim = nullptr;   // added at the first click when the object has none
 
     bool Interactable() const { return interactable_; }

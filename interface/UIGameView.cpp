@@ -43,7 +43,7 @@ void UIGameView::Initialize(GameManager& controller) {
     parts_.review->Init(config.DeveloperEmail, config.AndroidStoreUrl, config.IosStoreUrl);
     sound_ = SoundManager::Instance;
     WireDebugElements(controller);
-    wiring_.push_back(UI::OnButtonClick.Connect([this] { sound_->PlaySound(GameManager::kButtonClickSound); }));
+    wiring_.push_back(parts_.ui->OnButtonClick.Connect([this] { sound_->PlaySound(GameManager::kButtonClickSound); }));
     WireScreens(controller);
     WireViews(controller);
 }
@@ -132,6 +132,10 @@ void UIGameView::FoldSettings() {
 }
 
 void UIGameView::ShowHintButton(bool show) { parts_.rewardedTipView->Show(show); }
+
+void UIGameView::SetHintAdRequired(bool required) { parts_.rewardedTipView->SetIsAdRequired(required); }
+
+void UIGameView::ShowAdLoader(bool show) { parts_.ui->ShowAdLoader(show); }
 
 void UIGameView::ShowRemoveAdsButton(bool show) { parts_.noAdsView->Show(show); }
 

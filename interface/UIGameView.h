@@ -56,6 +56,8 @@ public:
     void FoldSettings() override;
 
     void ShowHintButton(bool show) override;
+    void SetHintAdRequired(bool required) override;
+    void ShowAdLoader(bool show) override;
     void ShowRemoveAdsButton(bool show) override;
     void ShowAdNotLoaded(float seconds) override;
     void ShowNoConnection(bool show) override;

@@ -12,7 +12,7 @@ class Canvas;
 class UIScreen : public engine::Component {
 public:
     engine::Canvas* canvas = nullptr;  // the screen's own drawing surface, cached at first use
-    engine::Event<> OnClose;           // after the screen has closed
+    engine::OwnedEvent<UIScreen> OnClose;  // after the screen has closed
 
     bool IsOpen() const { return isOpen_; }
     void SetOpen(bool open) { isOpen_ = open; }

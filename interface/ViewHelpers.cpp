@@ -1,5 +1,7 @@
 #include "interface/ViewHelpers.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "interface/UIButton.h"
@@ -14,11 +16,11 @@ void Views::SetShown(const engine::Component* component, bool shown) {
     if (component) component->gameObject().SetActive(shown);
 }
 
-engine::Event<>* Views::ClickEventOf(engine::GameObject* object) {
-    if (!object) return nullptr;
-    if (auto* button = object->GetComponent<UIButton>()) return &button->OnClick;
-    if (auto* button = object->GetComponent<engine::Button>()) return &button->onClick;
-    return nullptr;
+engine::Connection Views::OnClickOf(engine::GameObject* object, std::function<void()> listener) {
+    if (!object) return {};
+    if (auto* button = object->GetComponent<UIButton>()) return button->OnClick.Connect(std::move(listener));
+    if (auto* button = object->GetComponent<engine::Button>()) return button->onClick.Connect(std::move(listener));
+    return {};
 }
 
 std::string Views::LevelCaption(int number, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces shared by the screens and side views. Every one of them tolerates an unwired (null)
 // scene reference, so a view works on whatever part of its layout the scene provides.
+#include <functional>
 #include <string>
 
 #include "platform/engine/Event.h"
@@ -17,10 +18,10 @@ struct Views {
     static void SetShown(engine::GameObject* object, bool shown);
     static void SetShown(const engine::Component* component, bool shown);
 
-    // The click event to listen to on a button's object: its UIButton's OnClick when it has one (a
-    // UIButton drops every run-time listener of the engine button whenever it is disabled), else the
-    // engine button's own; null when the object has no button.
-    static engine::Event<>* ClickEventOf(engine::GameObject* object);
+    // Listens to the clicks of a button's object: its UIButton's OnClick when it has one (a UIButton drops
+    // every run-time listener of the engine button whenever it is disabled), else the engine button's own.
+    // An empty connection when the object has no button.
+    static engine::Connection OnClickOf(engine::GameObject* object, std::function<void()> listener);
 
     // The level caption: the text when there is one, else "Level <number>".
     static std::string LevelCaption(int number, const std::string& text);

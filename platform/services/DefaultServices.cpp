@@ -4,11 +4,14 @@
 #include "platform/engine/HeadlessAudioBackend.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/ServiceRegistry.h"
+#include "platform/services/Attribution.h"
 #include "platform/services/CustomKeys.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/GameplayAnalytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/ReviewService.h"
+#include "platform/services/Social.h"
 #include "platform/services/System.h"
 
 namespace engine {
@@ -27,6 +30,11 @@ void InstallDefaultServices(ServiceRegistry& registry) {
     registry.Install<AudioBackend>(std::make_unique<HeadlessAudioBackend>());
     registry.Install<HapticsDevice>(std::make_unique<LocalHapticsDevice>(LocalHapticsDevice::Behaviour::FromSettings()));
     registry.Install<ReviewService>(std::make_unique<LocalReviewService>(LocalReviewService::Behaviour::FromSettings()));
+    registry.Install<GameplayAnalyticsClient>(
+        std::make_unique<LocalGameplayAnalytics>(LocalGameplayAnalytics::Behaviour::FromSettings()));
+    registry.Install<SocialClient>(std::make_unique<LocalSocialService>(LocalSocialService::Behaviour::FromSettings()));
+    registry.Install<AttributionClient>(
+        std::make_unique<LocalAttributionService>(LocalAttributionService::Behaviour::FromSettings()));
     registry.Install<AdMediationService>(std::make_unique<LocalAdNetwork>(LocalAdNetwork::Behaviour::FromSettings()));
 }
 

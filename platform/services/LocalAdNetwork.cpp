@@ -262,7 +262,7 @@ void LocalAdNetwork::TickFullScreen() {
         } else if (closeLeft > 0.0) {
             s.view->SetCountdown(fmt::format("Closes in {0} s", static_cast<int>(std::ceil(closeLeft))));
         } else {
-            s.view->SetCountdown("");
+            s.view->SetCountdown("Ad");
         }
     }
     if (behaviour.autoCloseSeconds > 0.0f && shown >= behaviour.autoCloseSeconds) {

@@ -207,6 +207,8 @@ void AdsController::ShowMediationDebuger() {
     max->ShowMediationDebugger();
 }
 
+void AdsController::Awake() { ConfigureFromSettings(); }
+
 void AdsController::Update() {
     if (delayAppOpenTime_ > 0.0f) delayAppOpenTime_ -= engine::Time::DeltaTime();
 }

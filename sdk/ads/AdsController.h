@@ -153,6 +153,8 @@ public:
     void ShowMediationDebuger();
 
 protected:
+    // The configured values come from the "ads" section of the settings, as a scene's would.
+    void Awake() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;

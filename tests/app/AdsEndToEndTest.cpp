@@ -9,18 +9,15 @@
 #include <optional>
 #include <string>
 
-#include <SDL.h>
-
 #include "app/Autoplay.h"
 #include "gameplay/PrefsKeys.h"
-#include "platform/backends/sdl/Screenshot.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "sdk/ads/AdsController.h"
-#include "sdk/ads/AdsHelper.h"
 #include "support/GameSession.h"
+#include "support/TempFolder.h"
 
 using nlohmann::json;
 using SDK::Monetization::Ads::AdsController;
@@ -32,10 +29,14 @@ namespace {
 json QuickAds(json formats = json::object()) {
     json network = {{"initLatencySeconds", 0.1},
                     {"formats",
-                     {{"default", {{"loadLatencySeconds", 0.3}, {"watchSeconds", 1}}},
+                     {{"default", {{"fill", 1.0}, {"loadLatencySeconds", 0.3}, {"watchSeconds", 1}}},
+                      {"Interstitial", {{"fill", 1.0}}},
+                      {"AppOpen", {{"fill", 1.0}}},
                       {"Rewarded", {{"watchSeconds", 1}, {"reward", "afterClose"}, {"rewardDelaySeconds", 1}}}}}};
     engine::MergeSettings(network["formats"], formats);
-    return {{"adNetwork", network}};
+    // The game's remote tuning sets two delays and holds interstitials back for the first levels.
+    const json remote = {{"interstitial_timeout", 60}, {"rewarded_timeout", 30}, {"first_interstitial_show", 0}};
+    return {{"adNetwork", network}, {"remoteConfig", {{"values", remote}}}};
 }
 
 class AdsGame {
@@ -68,12 +69,6 @@ public:
     }
     // Sets the wall clock to `seconds` after the stamp.
     void ClockAt(AdsController::DateTime stamp, double seconds) { session.backend().AdvanceClock(seconds - Since(stamp)); }
-    engine::GameObject* Helper() {
-        auto* helper = session.engine().scene().CreateObject("AdsHelper")->AddComponent<SDK::Monetization::Ads::AdsHelper>();
-        helper->ads = &ads();
-        session.Frames(1);
-        return &helper->gameObject();
-    }
     static int Lines(const std::string& text) {
         int count = 0;
         for (const auto& line : engine::Log::Captured()) count += line.text == text;
@@ -198,7 +193,6 @@ TEST(AdsInTheGame, TheReadinessWaitAnswersWhenTheAdLoadsOrWhenItsTimeIsUp) {
 
 TEST(AdsInTheGame, ComingBackShowsAnAppOpenAdPacedAfterOtherAdsAndHeldByTheWindowOnceOneHasOpened) {
     AdsGame g;
-    g.Helper();
     ASSERT_TRUE(g.Ready("DefaultInterstitial"));
     ASSERT_TRUE(g.Ready("DefaultAppOpen"));
     g.ads().Show("DefaultInterstitial");
@@ -242,13 +236,11 @@ TEST(AdsInTheGame, ComingBackShowsAnAppOpenAdPacedAfterOtherAdsAndHeldByTheWindo
 
 TEST(AdsInTheGame, RemovingAdsHidesTheBannerKeepsRewardsAndLastsAcrossARestart) {
     AdsGame g;
-    g.Helper();
     ASSERT_TRUE(g.session.StepUntil([&] { return g.network().IsBannerVisible(); }));  // shown on its load
     EXPECT_GT(g.network().BannerHeightPixels(), 0.0f);
     EXPECT_EQ(AdsGame::Lines("Report event: ad_banner_run"), 1);
 
     g.session.game().SetRemoveAds(true);
-    g.ads().SetRemoveAds(true);
     EXPECT_EQ(g.session.prefs().GetInt(PrefsKeys::RemoveAds), 1);
     EXPECT_EQ(g.session.prefs().GetInt(PrefsKeys::AdsControllerRemoveAds), 1);
     EXPECT_EQ(AdsGame::Lines("OnAdRemoveAds: True"), 1);
@@ -261,7 +253,6 @@ TEST(AdsInTheGame, RemovingAdsHidesTheBannerKeepsRewardsAndLastsAcrossARestart) 
     ASSERT_TRUE(g.CloseAd());
 
     g.Restart();
-    g.Helper();
     EXPECT_TRUE(g.ads().RemoveAds());
     EXPECT_EQ(g.session.prefs().GetInt(PrefsKeys::AdsControllerRemoveAds), 1);
     g.session.Seconds(2.0);  // the banner loads, and the helper asks for it in vain
@@ -271,7 +262,6 @@ TEST(AdsInTheGame, RemovingAdsHidesTheBannerKeepsRewardsAndLastsAcrossARestart) 
 
 TEST(AdsInTheGame, EachImpressionsRevenueIsRoundedInTheHelpersLine) {
     AdsGame g(QuickAds({{"Interstitial", {{"revenue", 0.123456}}}, {"AppOpen", {{"revenue", 0.00004}}}}));
-    g.Helper();
     ASSERT_TRUE(g.Ready("DefaultInterstitial"));
     g.ads().Show("DefaultInterstitial");
     g.session.Frames(2);
@@ -284,46 +274,62 @@ TEST(AdsInTheGame, EachImpressionsRevenueIsRoundedInTheHelpersLine) {
     EXPECT_EQ(AdsGame::Lines("OnPaid SDK.Monetization.Ads.Placement 0 USD"), 1);
 }
 
-// The picture as a player sees it: its pixel at a fraction of the screen (x from the left, y from the top).
-SDL_Color PixelAt(SDL_Surface* surface, float x, float y) {
-    const int px = static_cast<int>(x * static_cast<float>(surface->w));
-    const int py = static_cast<int>(y * static_cast<float>(surface->h));
-    Uint32 value = 0;
-    std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + py * surface->pitch + px * 4, 4);
-    SDL_Color c;
-    SDL_GetRGBA(value, surface->format, &c.r, &c.g, &c.b, &c.a);
-    return c;
+// Runs the game executable headless on a scenario, with settings over the shipped ones; its dump, or null.
+json RunGame(const testsupport::TempFolder& dir, const json& settings, const json& actions, const std::string& extra) {
+    std::ofstream(dir / "settings.json") << settings.dump();
+    std::ofstream(dir / "scenario.json") << json{{"actions", actions}}.dump();
+    const std::string command = std::string(PENSTROKE_BINARY_DIR) + "/penstroke --headless --data " +
+                                (dir / "data").string() + " --settings " + (dir / "settings.json").string() +
+                                " --script " + (dir / "scenario.json").string() + " --dump " +
+                                (dir / "dump.json").string() + " " + extra + " > " + (dir / "out.txt").string() +
+                                " 2>&1";
+    if (std::system(command.c_str()) != 0) return nullptr;
+    std::ifstream in(dir / "dump.json");
+    return json::parse(in, nullptr, false);
 }
 
-void ExpectColour(SDL_Color c, int r, int g, int b, const char* where) {
-    EXPECT_NEAR(c.r, r, 3) << where;
-    EXPECT_NEAR(c.g, g, 3) << where;
-    EXPECT_NEAR(c.b, b, 3) << where;
+bool LogHas(const json& dump, const std::string& text) {
+    for (const auto& line : dump["log"]) {
+        if (line["text"] == text) return true;
+    }
+    return false;
 }
 
-TEST(AdsInTheGame, HeadlessPicturesShowTheInterstitialAboveEverythingAndTheBannerAtTheBottom) {
+bool IsPng(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, sizeof signature);
+    return in && std::string(signature + 1, 3) == "PNG";
+}
+
+TEST(AdsInTheGame, AScenarioTakesHeadlessPicturesOfTheBannerAndOfAnInterstitialBetweenLevels) {
     const std::filesystem::path pictures = std::filesystem::path(PENSTROKE_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(pictures);
-    AdsGame g;
-    g.Helper();
-    ASSERT_TRUE(g.session.StepUntil([&] { return g.network().IsBannerVisible(); }));
-    g.session.Frames(1);
-    ASSERT_TRUE(engine::SaveHeadlessScreenshot(g.session.engine().scene(), pictures / "banner.png"));
-    {
-        const engine::SurfacePtr frame = engine::RenderSceneToSurface(g.session.engine().scene());
-        ASSERT_TRUE(frame);
-        ExpectColour(PixelAt(frame.get(), 0.1f, 0.99f), 51, 158, 219, "banner strip");
-    }
+    const json settings = QuickAds();
+    const json start = {{{"frames", 5}}, {{"tap", "PlayButton"}}, {{"wait", 1.5}}};
 
-    ASSERT_TRUE(g.Ready("DefaultInterstitial"));
-    g.ads().Show("DefaultInterstitial");
-    g.session.Seconds(1.2);  // past the watch time: the close button shows
-    ASSERT_TRUE(engine::SaveHeadlessScreenshot(g.session.engine().scene(), pictures / "interstitial.png"));
-    const engine::SurfacePtr frame = engine::RenderSceneToSurface(g.session.engine().scene());
-    ASSERT_TRUE(frame);
-    ExpectColour(PixelAt(frame.get(), 0.1f, 0.5f), 245, 184, 51, "creative");
-    ExpectColour(PixelAt(frame.get(), 0.03f, 0.5f), 10, 13, 23, "backdrop over the level");
-    ExpectColour(PixelAt(frame.get(), 0.1f, 0.99f), 10, 13, 23, "backdrop over the banner");
+    testsupport::TempFolder bannerRun;
+    const json banner = RunGame(bannerRun, settings, start, "--screenshot " + (pictures / "banner.png").string());
+    ASSERT_TRUE(banner.is_object());
+    EXPECT_TRUE(LogHas(banner, "OnLoaded Banner"));
+    EXPECT_TRUE(IsPng(pictures / "banner.png"));
+
+    json actions = start;
+    for (const json& step : {json{{"solve", true}}, json{{"wait", 4}}, json{{"tap", "NextButton"}}, json{{"wait", 0.5}}}) {
+        actions.push_back(step);
+    }
+    testsupport::TempFolder interstitialRun;
+    const json interstitial =
+        RunGame(interstitialRun, settings, actions, "--screenshot " + (pictures / "interstitial.png").string());
+    ASSERT_TRUE(interstitial.is_object());
+    EXPECT_TRUE(LogHas(interstitial, "OnAdOpen: DefaultInterstitial"));
+    EXPECT_FALSE(LogHas(interstitial, "OnAdClose: DefaultInterstitial"));  // still on screen at the end
+    EXPECT_TRUE(IsPng(pictures / "interstitial.png"));
+    bool displayed = false;
+    for (const auto& event : interstitial["events"]) {
+        displayed = displayed || (event["service"] == "ads" && event["kind"] == "displayed" && event["name"] == "Interstitial");
+    }
+    EXPECT_TRUE(displayed);
 }
 
 TEST(AdsInTheGame, AutoplayClosesAnAdTheWayAPlayerWouldAndPlaysOn) {

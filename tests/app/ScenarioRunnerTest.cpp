@@ -1,49 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "support/TempFolder.h"
+#include "support/GameRun.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    nlohmann::json dump;
-};
+using testsupport::DumpLogHas;
+using testsupport::GameRun;
 
 // Runs the game executable headless on a scenario and reads its dump.
-RunResult RunScenario(const testsupport::TempFolder& dir, const std::string& scenario, const std::string& extraFlags = "") {
-    const auto script = dir / "scenario.json";
-    std::ofstream(script) << scenario;
-    const auto dump = dir / "dump.json";
-    std::filesystem::remove(dump);
-    const std::string command = std::string(PENSTROKE_BINARY_DIR) + "/penstroke --headless --data " +
-                                (dir / "data").string() + " --script " + script.string() + " --dump " +
-                                dump.string() + " " + extraFlags + " > " + (dir / "out.txt").string() + " 2>&1";
-    const int raw = std::system(command.c_str());
-    RunResult run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, nullptr};
-    std::ifstream in(dump);
-    if (in) run.dump = nlohmann::json::parse(in, nullptr, false);
-    return run;
-}
-
-bool LogHas(const nlohmann::json& dump, const std::string& level, const std::string& text) {
-    for (const auto& line : dump["log"]) {
-        if (line["level"] == level && line["text"].get<std::string>().find(text) != std::string::npos) return true;
-    }
-    return false;
+GameRun RunScenario(const testsupport::TempFolder& dir, const std::string& scenario, const std::string& extraFlags = "") {
+    return testsupport::RunGame(dir, scenario, "--headless " + extraFlags);
 }
 
 }  // namespace
 
 TEST(ScenarioRunner, PlaysActionsAndWritesTheDocumentedDump) {
     testsupport::TempFolder dir;
-    RunResult run = RunScenario(dir, R"({"actions": [
+    GameRun run = RunScenario(dir, R"({"actions": [
         {"frames": 10}, {"wait": 0.5}, {"clock": 3600}, {"network": false}, {"focus": false},
         {"focus": true}, {"pause": true}, {"pause": false}
     ]})");
@@ -60,40 +37,40 @@ TEST(ScenarioRunner, PlaysActionsAndWritesTheDocumentedDump) {
 
 TEST(ScenarioRunner, FixedStepFollowsDt) {
     testsupport::TempFolder dir;
-    RunResult run = RunScenario(dir, R"({"actions": [{"wait": 1.0}]})", "--dt 0.1");
+    GameRun run = RunScenario(dir, R"({"actions": [{"wait": 1.0}]})", "--dt 0.1");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.dump["frame"], 1 + 10);
 }
 
 TEST(ScenarioRunner, BadActionsAreReportedAndSkipped) {
     testsupport::TempFolder dir;
-    RunResult run = RunScenario(dir, R"({"actions": [
+    GameRun run = RunScenario(dir, R"({"actions": [
         {"jump": 3}, {"frames": "many"}, {"press": [1]}, {"tap": "NoSuchButton"}, {"frames": 2, "wait": 1}, {"frames": 1}
     ]})");
     EXPECT_EQ(run.status, 1);
     ASSERT_TRUE(run.dump.is_object());
-    EXPECT_TRUE(LogHas(run.dump, "error", "unknown action \"jump\""));
-    EXPECT_TRUE(LogHas(run.dump, "error", "frames needs a number"));
-    EXPECT_TRUE(LogHas(run.dump, "error", "press needs [x, y]"));
-    EXPECT_TRUE(LogHas(run.dump, "error", "NoSuchButton"));
-    EXPECT_TRUE(LogHas(run.dump, "error", "expected an object with one member"));
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "unknown action \"jump\""));
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "frames needs a number"));
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "press needs [x, y]"));
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "NoSuchButton"));
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "expected an object with one member"));
     EXPECT_EQ(run.dump["frame"], 1 + 6);  // every action, good or bad, took a frame
 }
 
 TEST(ScenarioRunner, SolveNeedsALevelInPlay) {
     testsupport::TempFolder dir;
     // The second solve comes while the first level shows its solved figure.
-    RunResult run = RunScenario(dir, R"({"actions": [{"solve": true}, {"solve": true}]})");
+    GameRun run = RunScenario(dir, R"({"actions": [{"tap": "PlayButton"}, {"frames": 10}, {"solve": true}, {"solve": true}]})");
     EXPECT_EQ(run.status, 1);
     ASSERT_TRUE(run.dump.is_object());
     EXPECT_EQ(run.dump["prefs"]["completedLevels"], 1);
-    EXPECT_TRUE(LogHas(run.dump, "error", "solve needs a level in play"));
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "solve needs a level in play"));
 }
 
 TEST(ScenarioRunner, MalformedScenarioIsRefused) {
     testsupport::TempFolder dir;
     for (const char* text : {"{\"actions\": [", "[1, 2]", "{\"actions\": {}}", "\xff\xfe"}) {
-        RunResult run = RunScenario(dir, text);
+        GameRun run = RunScenario(dir, text);
         EXPECT_EQ(run.status, 2) << text;
     }
 }

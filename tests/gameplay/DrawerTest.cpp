@@ -24,10 +24,10 @@ class DrawerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::ClearCapture();
-        drawer->OnBeginDraw.AddListener([this] { heard.push_back("begin"); });
-        drawer->OnDraw.AddListener([this] { heard.push_back("draw"); });
-        drawer->OnEndDraw.AddListener([this] {
-            heard.push_back("end");
+        drawer->OnBeginDraw.AddListener([this](Vector2 at) { Heard("begin", at); });
+        drawer->OnDraw.AddListener([this](Vector2 at) { Heard("draw", at); });
+        drawer->OnEndDraw.AddListener([this](Vector2 at) {
+            Heard("end", at);
             emptyAtEnd.push_back(drawer->IsEmpty());
         });
     }
@@ -37,11 +37,16 @@ protected:
         const Vector3 screen = player.camera->WorldToScreenPoint({at.x, at.y, 0});
         return player.camera->ScreenToWorldPoint({screen.x, screen.y, 0});
     }
+    void Heard(const std::string& what, Vector2 at) {
+        heard.push_back(what);
+        carried.push_back(at);
+    }
     int Count(const std::string& what) const { return static_cast<int>(std::count(heard.begin(), heard.end(), what)); }
 
     testsupport::StrokePlayer player;
     Drawer* drawer = player.drawer;
     std::vector<std::string> heard;
+    std::vector<Vector2> carried;  // the position each event carried, in the order heard
     std::vector<bool> emptyAtEnd;
 };
 
@@ -64,6 +69,20 @@ TEST_F(DrawerTest, FirstPressOfARunAtTheOriginAppendsNothingYetStillBeginsTheStr
     EXPECT_EQ(heard.back(), "draw");
     EXPECT_EQ(drawer->lineRenderer->GetPosition(2), Vector3(Vector2(Sampled({1, 0.5f}))));
     EXPECT_EQ(drawer->CurrentPosition, Vector2(Sampled({1, 0.5f})));
+}
+
+TEST_F(DrawerTest, TheEventsCarryThePressPositionEachAcceptedSampleAndTheLastSample) {
+    const auto at = [this](Vector2 p) { return Vector2(Sampled(p)); };
+    player.Stroke({{0.5f, 0.5f}, {1, 1}, {1, 1}, {2, 1}});
+    EXPECT_EQ(heard, (std::vector<std::string>{"begin", "draw", "draw", "draw", "end"}));
+    EXPECT_EQ(carried, (std::vector<Vector2>{at({0.5f, 0.5f}), at({0.5f, 0.5f}), at({1, 1}), at({2, 1}), at({2, 1})}));
+
+    // A tap on the last sample accepts none: its end carries the sample of the stroke before.
+    heard.clear();
+    carried.clear();
+    player.Stroke({{2, 1}});
+    EXPECT_EQ(heard, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_EQ(carried, (std::vector<Vector2>{at({2, 1}), at({2, 1})}));
 }
 
 TEST_F(DrawerTest, ASampleWithinTenMicrounitsOfTheLastOneIsARepeat) {
@@ -117,7 +136,7 @@ TEST_F(DrawerTest, HoldingStillAppendsNothing) {
 
 TEST_F(DrawerTest, ClearInsideTheEndOfAStrokeStillAnswersForThatStrokeAndRemovesTheLinesAtFrameEnd) {
     std::vector<bool> emptyAfterClear;
-    drawer->OnEndDraw.AddListener([&] {
+    drawer->OnEndDraw.AddListener([&](Vector2) {
         drawer->Clear();
         emptyAfterClear.push_back(drawer->IsEmpty());
     });

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/AnimationEventHandler.h"
+#include "gameplay/Drawer.h"
+#include "gameplay/GameManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/GameObject.h"
@@ -26,6 +29,10 @@ using testsupport::LevelDocument;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Whether code outside the event's owner can raise it with these arguments.
+template <typename Event, typename... Args>
+concept RaisableFromOutside = requires(const Event& event, Args... args) { event.Invoke(args...); };
 
 class LevelTest : public ::testing::Test {
 protected:
@@ -49,7 +56,7 @@ protected:
         world.Frame();
         const double solvedAt = Time::TimeAsDouble();
         level->SetIsCompleted(true);
-        level->OnComplete.Invoke();
+        level->NotifyComplete();
         while (firedAt < 0.0 && Time::TimeAsDouble() < solvedAt + giveUp) world.Frame();
         return firedAt < 0.0 ? -1.0 : firedAt - solvedAt;
     }
@@ -245,13 +252,38 @@ TEST_F(LevelTest, ARepeatingClipShorterThanASecondCannotCarryTheNotification) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "the repeating clip 'Flicker' is shorter than 1 s"));
 }
 
+TEST_F(LevelTest, OnlyTheGameObjectsRaiseTheirEventsAndTheLevelsCommandsReachEveryListener) {
+    static_assert(!RaisableFromOutside<decltype(Level::OnLoad)>);
+    static_assert(!RaisableFromOutside<decltype(Level::OnPlay)>);
+    static_assert(!RaisableFromOutside<decltype(Level::OnComplete)>);
+    static_assert(!RaisableFromOutside<decltype(Level::OnCompleteClip)>);
+    static_assert(!RaisableFromOutside<decltype(Drawer::OnBeginDraw), Vector2>);
+    static_assert(!RaisableFromOutside<decltype(Drawer::OnDraw), Vector2>);
+    static_assert(!RaisableFromOutside<decltype(Drawer::OnEndDraw), Vector2>);
+    static_assert(!RaisableFromOutside<decltype(GameManager::OnLevelJudged), bool>);
+    static_assert(!RaisableFromOutside<decltype(AnimationEventHandler::OnEvent)>);
+    static_assert(RaisableFromOutside<engine::Event<>>);
+
+    Level* level = Place(ThreePoints());
+    ASSERT_NE(level, nullptr);
+    std::vector<std::string> heard;
+    level->OnLoad.AddListener([&] { heard.push_back("load"); });
+    level->OnPlay.AddAuthoredListener([&] { heard.push_back("play (authored)"); });
+    level->OnPlay.AddListener([&] { heard.push_back("play"); });
+    level->NotifyLoaded();
+    level->NotifyPlay();
+    level->OnPlay.RemoveAllListeners();  // the run-time listeners go, the authored one stays
+    level->NotifyPlay();
+    EXPECT_EQ(heard, (std::vector<std::string>{"load", "play (authored)", "play", "play (authored)"}));
+}
+
 TEST_F(LevelTest, RemovingTheLevelDropsItsScheduledCompletion) {
     Level* level = Place(ThreePoints());
     ASSERT_NE(level, nullptr);
     bool fired = false;
     level->OnCompleteClip.AddListener([&fired] { fired = true; });
     level->SetIsCompleted(true);
-    level->OnComplete.Invoke();
+    level->NotifyComplete();
     GameObject::Destroy(&level->gameObject());
     world.Seconds(1.0f);
     EXPECT_FALSE(fired);

@@ -28,6 +28,7 @@ protected:
         engine.scene().CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
         engine::GameObject* canvas = engine.scene().CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
+        screens = canvas->AddComponent<UI>();
         buttonObject = engine.scene().CreateObject("Next", canvas);
         buttonObject->AddComponent<engine::RectTransform>();
         image = buttonObject->AddComponent<engine::Image>();
@@ -47,7 +48,7 @@ protected:
             clicks.push_back(engine::Time::TimeAsDouble());
             animatingAtClick.push_back(ui->anim && ui->anim->isPlaying());
         });
-        globalClick = UI::OnButtonClick.Connect([this] { ++globalClicks; });
+        globalClick = screens->OnButtonClick.Connect([this] { ++globalClicks; });
     }
     ~UIButtonTest() override { engine::Input::Reset(); }
 
@@ -68,6 +69,7 @@ protected:
 
     testsupport::TempFolder dir;
     engine::Engine engine{{dir.path()}};
+    UI* screens;  // the screen manager above the button
     engine::GameObject* buttonObject;
     engine::Image* image;
     engine::Image* icon;
@@ -114,7 +116,7 @@ TEST_F(UIButtonTest, AClickArrivingDuringTheDelayStartsItAgain) {
 
 TEST_F(UIButtonTest, UndelayedButtonClicksDuringTheTapBeforeItsAnimation) {
     std::vector<std::string> order;
-    auto globalFirst = UI::OnButtonClick.Connect([&] { order.push_back("global"); });
+    auto globalFirst = screens->OnButtonClick.Connect([&] { order.push_back("global"); });
     ui->OnClick.AddListener([&] { order.push_back("click"); });
     const double at = Tap();
     ASSERT_EQ(clicks.size(), 1u);
@@ -122,6 +124,19 @@ TEST_F(UIButtonTest, UndelayedButtonClicksDuringTheTapBeforeItsAnimation) {
     EXPECT_FALSE(animatingAtClick[0]);
     EXPECT_TRUE(ui->anim->IsPlaying("Press"));
     EXPECT_EQ(order, (std::vector<std::string>{"global", "click"}));
+}
+
+TEST_F(UIButtonTest, OnlyTheScreenManagerAboveTheButtonHearsItsClick) {
+    int elsewhere = 0;
+    auto other = engine.scene().CreateObject("OtherUI")->AddComponent<UI>()->OnButtonClick.Connect([&] { ++elsewhere; });
+    Tap();
+    EXPECT_EQ(globalClicks, 1);
+    EXPECT_EQ(elsewhere, 0);
+
+    buttonObject->transform().SetParent(nullptr, false);  // no screen manager above it any more
+    ui->button->onClick.Invoke();
+    EXPECT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(globalClicks, 1);
 }
 
 TEST_F(UIButtonTest, InteractableShowsThroughTheImagesAlphaOnly) {

@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "interface/InAppReview.h"
+#include "interface/NoAdsView.h"
+#include "interface/RewardedTipView.h"
 #include "interface/UI.h"
+#include "interface/UIButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/CustomKeys.h"
@@ -12,6 +16,19 @@
 #include "support/TempFolder.h"
 
 namespace {
+
+// Whether code outside the event's owner can raise it with these arguments.
+template <typename Event, typename... Args>
+concept RaisableFromOutside = requires(const Event& event, Args... args) { event.Invoke(args...); };
+
+static_assert(!RaisableFromOutside<decltype(UI::OnOpen), UIScreen*>);
+static_assert(!RaisableFromOutside<decltype(UI::OnButtonClick)>);
+static_assert(!RaisableFromOutside<decltype(UIScreen::OnClose)>);
+static_assert(!RaisableFromOutside<decltype(UIButton::OnClick)>);
+static_assert(!RaisableFromOutside<decltype(RewardedTipView::OnClick)>);
+static_assert(!RaisableFromOutside<decltype(NoAdsView::OnClick)>);
+static_assert(!RaisableFromOutside<decltype(InAppReview::OnError), std::string>);
+static_assert(RaisableFromOutside<engine::Event<UIScreen*>, UIScreen*>);
 
 // Counts its opens and closes and writes them to a shared trace.
 class TracedScreen : public UIScreen {

@@ -3,12 +3,15 @@
 // banner strip with its refresh, the advertising id and the event log.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/sdl/Screenshot.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
@@ -427,6 +430,49 @@ TEST(LocalAdNetwork, TheBehaviourComesFromTheSettingsAndBadValuesKeepTheirDefaul
                                 "Setting /adNetwork/formats/MRec/reward must be beforeClose, afterClose or never; 'sometimes' is neither"}) {
         EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, warning)) << warning;
     }
+}
+
+// The pixel at a fraction of the picture, x from the left and y from the top.
+SDL_Color PixelAt(SDL_Surface* surface, float x, float y) {
+    const int px = static_cast<int>(x * static_cast<float>(surface->w));
+    const int py = static_cast<int>(y * static_cast<float>(surface->h));
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + py * surface->pitch + px * 4, 4);
+    SDL_Color c;
+    SDL_GetRGBA(value, surface->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+void ExpectColour(SDL_Color c, int r, int g, int b, const char* where) {
+    EXPECT_NEAR(c.r, r, 2) << where;
+    EXPECT_NEAR(c.g, g, 2) << where;
+    EXPECT_NEAR(c.b, b, 2) << where;
+}
+
+TEST(LocalAdNetwork, PicturesShowTheBannerAtTheBottomAndAFullScreenAdAboveEverything) {
+    const std::filesystem::path pictures = std::filesystem::path(PENSTROKE_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(pictures);
+    NetworkWorld w;
+    w.net->CreateBanner("penstroke-banner", engine::BannerPosition::BottomCenter);
+    w.Ready();
+    w.Seconds(0.6);
+    w.net->ShowAd(AdFormat::Banner, "penstroke-banner");
+    w.Frames(1);
+    const engine::SurfacePtr banner = engine::RenderSceneToSurface(w.engine().scene());
+    ASSERT_TRUE(banner);
+    ExpectColour(PixelAt(banner.get(), 0.1f, 0.99f), 51, 158, 219, "the banner's creative");
+    ExpectColour(PixelAt(banner.get(), 0.5f, 0.5f), 0, 0, 0, "the empty scene above it");
+    EXPECT_TRUE(engine::SaveHeadlessScreenshot(w.engine().scene(), pictures / "ad-banner-strip.png"));
+
+    w.Loaded(AdFormat::Interstitial, "penstroke-interstitial");
+    w.net->ShowAd(AdFormat::Interstitial, "penstroke-interstitial");
+    w.Frames(1);
+    const engine::SurfacePtr shown = engine::RenderSceneToSurface(w.engine().scene());
+    ASSERT_TRUE(shown);
+    ExpectColour(PixelAt(shown.get(), 0.1f, 0.5f), 245, 184, 51, "the creative");
+    ExpectColour(PixelAt(shown.get(), 0.03f, 0.5f), 10, 13, 23, "the backdrop");
+    ExpectColour(PixelAt(shown.get(), 0.1f, 0.99f), 10, 13, 23, "the backdrop over the banner");
+    EXPECT_TRUE(engine::SaveHeadlessScreenshot(w.engine().scene(), pictures / "ad-interstitial-overlay.png"));
 }
 
 }  // namespace

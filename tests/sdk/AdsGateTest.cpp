@@ -2,7 +2,7 @@
 // the skip list, DropDelay, the app-open window and the persisted remove-ads switch.
 #include <gtest/gtest.h>
 
-#include "AdsWorld.h"
+#include "support/AdsWorld.h"
 #include "platform/engine/SettingsStore.h"
 
 using engine::AdFormat;

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "AdsWorld.h"
+#include "support/AdsWorld.h"
 
 using engine::AdFormat;
 using SDK::Monetization::Ads::AdType;

@@ -2,7 +2,7 @@
 // defaults with a warning line each.
 #include <gtest/gtest.h>
 
-#include "AdsWorld.h"
+#include "support/AdsWorld.h"
 
 using SDK::Monetization::Ads::AdsController;
 using SDK::Monetization::Ads::AdType;

@@ -2,7 +2,7 @@
 // callback table, the error texts and the revenue of an impression.
 #include <gtest/gtest.h>
 
-#include "AdsWorld.h"
+#include "support/AdsWorld.h"
 #include "sdk/ads/providers/MaxSdkProvider.h"
 
 using engine::AdErrorInfo;

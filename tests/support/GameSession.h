@@ -1,7 +1,8 @@
 #pragma once
 // The game as the executable runs it headless, in this process: the shipped settings with overrides, the
 // build's scenes from the start-up scene on, the fixed-step backend and the scenario runner for input.
-// Restart() starts a fresh engine on the same data folder, as a player reopening the game.
+// Restart() starts a fresh engine on the same data folder, as a player reopening the game. Unless told to
+// stay there, a start taps play on the start view and waits for the game scene.
 // Header-only: the shared test support library does not link the game code.
 #include <functional>
 #include <memory>
@@ -35,17 +36,25 @@ public:
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr int kMaxWaitFrames = 60 * 30;
 
-    // `overrides` is merged over the shipped settings; `seed` writes stored keys before the game starts.
-    explicit GameSession(nlohmann::json overrides = nlohmann::json::object(), Seed seed = {})
-        : overrides_(std::move(overrides)) {
+    // `overrides` is merged over the shipped settings and the baseline below; `seed` writes stored keys
+    // before the game starts.
+    explicit GameSession(nlohmann::json overrides = nlohmann::json::object(), Seed seed = {}, bool pressPlay = true)
+        : overrides_(Baseline()), pressPlay_(pressPlay) {
+        engine::MergeSettings(overrides_, overrides);
         Restart(std::move(seed));
+    }
+
+    // The ad network fills no interstitial and no app-open ad unless a test asks for them, so a session
+    // that is not about ads is not held up by one between levels or on coming back.
+    static nlohmann::json Baseline() {
+        return {{"adNetwork", {{"formats", {{"Interstitial", {{"fill", 0.0}}}, {"AppOpen", {{"fill", 0.0}}}}}}}};
     }
     ~GameSession() { Stop(); }
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Stops the running game and starts it again on the same data folder; false when no level opened
-    // with its screen.
+    // Stops the running game and starts it again on the same data folder; false when the start view did
+    // not show or, when play is pressed, no level opened with its screen.
     bool Restart(Seed seed = {}) {
         Stop();
         engine::Screen::SetSize(540, 960);
@@ -59,7 +68,14 @@ public:
         backend_ = std::make_unique<engine::HeadlessBackend>(*engine_, kStep);
         runner_ = std::make_unique<ScenarioRunner>(*engine_, *backend_);
         engine_->scenes().LoadScene(0);
-        return StepUntil([this] { return !Level().empty() && !Screens().empty(); });
+        if (!StepUntil([this] { return ButtonNamed("PlayButton") != nullptr; })) return false;
+        Frames(1);  // the start view's first frame
+        return !pressPlay_ || PressPlay();
+    }
+
+    // Taps play on the start view; true once the game scene shows a level with its screen.
+    bool PressPlay() {
+        return runner_->Tap("PlayButton") && StepUntil([this] { return !Level().empty() && !Screens().empty(); });
     }
 
     engine::Engine& engine() { return *engine_; }
@@ -107,7 +123,9 @@ public:
         while (Level() == solved) {
             std::string button;
             const bool found = StepUntil([&] {
-                for (const char* name : {"NextButton", "TryFreeButton", "SkipButton"}) {
+                if (Level() != solved) return true;  // after an interstitial the next level opens by itself
+                // A full-screen ad between levels takes every touch: close it as a player would.
+                for (const char* name : {"AdCloseButton", "NextButton", "TryFreeButton", "SkipButton"}) {
                     if (ButtonNamed(name)) {
                         button = name;
                         return true;
@@ -115,7 +133,9 @@ public:
                 }
                 return false;
             });
-            if (!found || !runner_->Tap(button)) return false;
+            if (!found) return false;
+            if (button.empty()) break;
+            if (!runner_->Tap(button)) return false;
             Frames(1);
         }
         return true;
@@ -149,6 +169,7 @@ private:
 
     TempFolder folder_;
     nlohmann::json overrides_;
+    bool pressPlay_ = true;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
     std::unique_ptr<ScenarioRunner> runner_;

@@ -1,30 +1,21 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 
-#include "platform/engine/Input.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace engine {
 
-HeadlessBackend::HeadlessBackend(Engine& engine, float step)
-    : engine_(engine), step_(step > 0.0f ? step : 1.0f / 60.0f), clock_(std::chrono::system_clock::now()) {
-    WallClock::SetSource([this] { return clock_.Now(); });
+HeadlessBackend::HeadlessBackend(Engine& engine, float step, PictureWriter pictures)
+    : Backend(engine, step), pictures_(std::move(pictures)) {}
+
+bool HeadlessBackend::SaveScreenshot(const std::filesystem::path& file) {
+    if (!pictures_) {
+        Log::Error("Cannot write the screenshot {0}: pictures are not available in this build", file.string());
+        return false;
+    }
+    return pictures_(engine().scene(), file);
 }
 
-HeadlessBackend::~HeadlessBackend() { WallClock::SetSource(nullptr); }
-
-void HeadlessBackend::SetPointer(bool held, Vector2 screenPosition) {
-    held_ = held;
-    position_ = screenPosition;
-}
-
-void HeadlessBackend::Step() {
-    Input::BeginFrame(held_, position_);
-    engine_.Frame(step_);
-    clock_.Advance(std::chrono::duration<double>(step_));
-    ++frames_;
-}
-
-void HeadlessBackend::Steps(int frames) {
-    for (int i = 0; i < frames; ++i) Step();
-}
+void HeadlessBackend::RunFrame(float unscaledDelta) { engine().Frame(unscaledDelta); }
 
 }  // namespace engine

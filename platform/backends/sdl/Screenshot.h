@@ -1,10 +1,11 @@
 #pragma once
 // Pictures of the game as PNG files: the window's last frame, or — without a display — the scene drawn
-// by SDL's software renderer into a surface of Screen's size.
+// by SDL's software renderer into a surface of Screen's size (SaveHeadlessScreenshot, beside the backend).
 #include <filesystem>
 
 #include <SDL.h>
 
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlHandles.h"
 
 namespace engine {
@@ -13,8 +14,6 @@ class Scene;
 
 // The scene drawn into a new RGBA surface of Screen's size; null (with an error line) on failure.
 SurfacePtr RenderSceneToSurface(const Scene& scene);
-// RenderSceneToSurface written as a PNG. False, with an error line, when it can't be written.
-bool SaveHeadlessScreenshot(const Scene& scene, const std::filesystem::path& file);
 // What the renderer's target holds now (before it is presented) as a PNG.
 bool SaveRendererScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file);
 

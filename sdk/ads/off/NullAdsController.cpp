@@ -54,6 +54,7 @@ void AdsController::Destroy(const Placement& /*placement*/) {}
 void AdsController::DestroyAll() {}
 void AdsController::ShowMediationDebuger() {}
 
+void AdsController::Awake() {}
 void AdsController::Update() {}
 void AdsController::OnApplicationPause(bool /*paused*/) {}
 void AdsController::OnDestroy() {}

@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/backends/sdl/SdlBackend.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "platform/backends/sdl/SdlAudioBackend.h"
 #include "platform/backends/sdl/SdlHandles.h"
 #include "platform/backends/sdl/SdlPointer.h"
+#include "platform/backends/sdl/SdlSystemServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessAudioBackend.h"
 #include "platform/engine/Input.h"
@@ -41,31 +42,36 @@ void PreferSoftwareDrawingWithoutGpu() {
 #endif
 }
 
-class WindowSession {
+}  // namespace
+
+// The window, its renderer and its sound; the player's loop and the scripted frames both draw here.
+class SdlBackend::Window {
 public:
-    WindowSession(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
-    ~WindowSession() {
+    explicit Window(SdlBackend& backend) : backend_(backend), engine_(backend.engine()) {}
+    ~Window() {
         // The SDL sound device closes with the window; what plays on goes back to the headless backend.
         if (audio_) Services().Install<AudioBackend>(std::make_unique<HeadlessAudioBackend>());
     }
-    WindowSession(const WindowSession&) = delete;
-    WindowSession& operator=(const WindowSession&) = delete;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
-    bool Open();
-    void Run();
-    bool Finish();
+    bool Open(const WindowOptions& options);
+    void Play();
+    void ScriptedFrame(float delta);
+    bool SaveScreenshot(const std::filesystem::path& file);
 
 private:
-    void Handle(const SDL_Event& event);
-    void HandleWindowEvent(const SDL_WindowEvent& event);
+    // Player's input is taken only while the player drives the frames.
+    void Handle(const SDL_Event& event, bool player);
+    void HandleWindowEvent(const SDL_WindowEvent& event, bool player);
     void MeasureOutput();
-    void Frame(float unscaledDelta);
     void DrawIfChanged();
     void WaitUntil(Uint64 deadline) const;
+    Uint64 Period() const;
     void StartSound();
 
+    SdlBackend& backend_;
     Engine& engine_;
-    const WindowOptions& options_;
     WindowPtr window_;
     RendererPtr renderer_;
     std::unique_ptr<SceneRenderer> scene_;  // after the renderer: its textures go first
@@ -77,13 +83,12 @@ private:
     Uint64 openedAt_ = 0;
     std::optional<uint64_t> shown_;  // fingerprint of the picture on screen
     bool damaged_ = true;            // the window lost its picture (exposed, resized)
-    bool running_ = true;
 };
 
-bool WindowSession::Open() {
+bool SdlBackend::Window::Open(const WindowOptions& options) {
     openedAt_ = SDL_GetPerformanceCounter();
-    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
         Log::Error("Cannot open a window: {0}", SDL_GetError());
         return false;
@@ -106,7 +111,7 @@ bool WindowSession::Open() {
     return true;
 }
 
-void WindowSession::MeasureOutput() {
+void SdlBackend::Window::MeasureOutput() {
     int outputW = 0, outputH = 0, windowW = 0, windowH = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &outputW, &outputH);
     SDL_GetWindowSize(window_.get(), &windowW, &windowH);
@@ -116,63 +121,85 @@ void WindowSession::MeasureOutput() {
                        outputSize_.y / static_cast<float>(std::max(windowH, 1))};
 }
 
-void WindowSession::Run() {
+Uint64 SdlBackend::Window::Period() const {
+    return static_cast<Uint64>(framePeriod_ * static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
+void SdlBackend::Window::Play() {
+    // A window opens addresses through the desktop, under the product name and platform of the settings.
+    const auto& configured = Service<SystemServices>();
+    SdlSystemServices desktop(configured.ProductName(), configured.Platform());
+    const ScopedService<SystemServices> opensAddresses(desktop);
     Uint64 last = SDL_GetPerformanceCounter();
-    const auto period = static_cast<Uint64>(framePeriod_ * static_cast<double>(SDL_GetPerformanceFrequency()));
-    while (running_) {
+    while (!backend_.closed()) {
         const Uint64 start = SDL_GetPerformanceCounter();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) Handle(event);
-        if (!running_) break;
+        while (SDL_PollEvent(&event)) Handle(event, true);
+        if (backend_.closed()) break;
         if (engine_.paused()) {
+            engine_.Frame(0.0f);  // posted callbacks and web completions still arrive
             SDL_WaitEventTimeout(nullptr, kPausedPollMs);
             last = SDL_GetPerformanceCounter();  // time spent away is not game time
             continue;
         }
-        Frame(std::min(static_cast<float>(SecondsBetween(last, start)), kLongestFrame));
+        Input::BeginFrame(pointer_.held(), pointer_.position());
+        engine_.Frame(std::min(static_cast<float>(SecondsBetween(last, start)), kLongestFrame), [this] { DrawIfChanged(); });
+        pointer_.FrameDone();
+        backend_.CountFrame();
         last = start;
-        WaitUntil(start + period);
+        WaitUntil(start + Period());
     }
 }
 
-void WindowSession::Handle(const SDL_Event& event) {
+void SdlBackend::Window::ScriptedFrame(float delta) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, false);
+    if (backend_.closed()) return;
+    engine_.Frame(delta, [this] { DrawIfChanged(); });
+    WaitUntil(start + Period());
+}
+
+void SdlBackend::Window::Handle(const SDL_Event& event, bool player) {
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
-            running_ = false;
+            backend_.Close();
             return;
         case SDL_APP_WILLENTERBACKGROUND:
-            engine_.SetPaused(true);
+            if (player) engine_.SetPaused(true);
             return;
         case SDL_APP_DIDENTERFOREGROUND:
-            engine_.SetPaused(false);
+            if (player) engine_.SetPaused(false);
             damaged_ = true;
             return;
         case SDL_WINDOWEVENT:
-            HandleWindowEvent(event.window);
+            HandleWindowEvent(event.window, player);
             return;
         default:
-            pointer_.Handle(event, windowToOutput_, outputSize_);
+            if (player) pointer_.Handle(event, windowToOutput_, outputSize_);
             return;
     }
 }
 
-void WindowSession::HandleWindowEvent(const SDL_WindowEvent& event) {
+// A scripted run pauses and focuses only when its script says so; the window still repaints.
+void SdlBackend::Window::HandleWindowEvent(const SDL_WindowEvent& event, bool player) {
     switch (event.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            engine_.SetPaused(true);
+            if (player) engine_.SetPaused(true);
             return;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            engine_.SetPaused(false);
+            if (player) engine_.SetPaused(false);
             damaged_ = true;
             return;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            engine_.SetFocused(true);
+            if (player) engine_.SetFocused(true);
             return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!player) return;
             engine_.SetFocused(false);
             pointer_.Release();
             return;
@@ -188,13 +215,7 @@ void WindowSession::HandleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-void WindowSession::Frame(float unscaledDelta) {
-    Input::BeginFrame(pointer_.held(), pointer_.position());
-    engine_.Frame(unscaledDelta, [this] { DrawIfChanged(); });
-    pointer_.FrameDone();
-}
-
-void WindowSession::DrawIfChanged() {
+void SdlBackend::Window::DrawIfChanged() {
     const uint64_t picture = scene_->Prepare(engine_.scene());
     if (!damaged_ && shown_ == picture) return;
     scene_->Render();
@@ -210,7 +231,7 @@ void WindowSession::DrawIfChanged() {
 
 // Opening the sound device can take a tenth of a second, so the first picture does not wait for it;
 // what the first frames started to play carries on from the headless backend.
-void WindowSession::StartSound() {
+void SdlBackend::Window::StartSound() {
     std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::Open();
     if (!audio) return;
     audio->TakeOver(HeadlessAudioBackend::Installed());
@@ -219,37 +240,53 @@ void WindowSession::StartSound() {
 }
 
 // Without a present to wait on (nothing changed, or no vsync) the loop still keeps the display's pace.
-void WindowSession::WaitUntil(Uint64 deadline) const {
+void SdlBackend::Window::WaitUntil(Uint64 deadline) const {
     const Uint64 now = SDL_GetPerformanceCounter();
     if (now >= deadline) return;
     const auto ms = static_cast<Uint32>(SecondsBetween(now, deadline) * 1000.0);
     if (ms > 0) SDL_Delay(ms);
 }
 
-bool WindowSession::Finish() {
-    if (options_.screenshotFile.empty()) return true;
+bool SdlBackend::Window::SaveScreenshot(const std::filesystem::path& file) {
+    scene_->Prepare(engine_.scene());
     scene_->Render();  // the last picture again: a presented frame's buffer is not readable
-    return SaveRendererScreenshot(renderer_.get(), options_.screenshotFile);
+    return SaveRendererScreenshot(renderer_.get(), file);
 }
 
-}  // namespace
+SdlBackend::SdlBackend(Engine& engine, WindowOptions options) : Backend(engine, options.step), options_(std::move(options)) {}
 
-int RunSdlWindow(Engine& engine, const WindowOptions& options) {
+SdlBackend::~SdlBackend() {
+    window_.reset();
+    if (started_) SDL_Quit();
+}
+
+bool SdlBackend::Open() {
     PreferSoftwareDrawingWithoutGpu();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("Cannot start the window system: {0}", SDL_GetError());
-        return 1;
+        return false;
     }
-    int status = 1;
-    {
-        WindowSession session(engine, options);
-        if (session.Open()) {
-            session.Run();
-            status = session.Finish() ? 0 : 1;
-        }
-    }
-    SDL_Quit();
-    return status;
+    started_ = true;
+    auto window = std::make_unique<Window>(*this);
+    if (!window->Open(options_)) return false;
+    window_ = std::move(window);
+    return true;
+}
+
+void SdlBackend::Play() {
+    if (!window_) return;
+    FollowSystemClock();
+    window_->Play();
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+    if (window_) return window_->SaveScreenshot(file);
+    Log::Error("Cannot write the screenshot {0}: no window is open", file.string());
+    return false;
+}
+
+void SdlBackend::RunFrame(float unscaledDelta) {
+    if (window_) window_->ScriptedFrame(unscaledDelta);
 }
 
 }  // namespace engine

@@ -176,7 +176,6 @@ private:
         engine::WallClock::SetSource([this] { return now_; });
         engine_->scene().CreateObject("Analytics")->AddComponent<SDK::Analytics::AnalyticsController>()->Initialize();
         ads_ = engine_->scene().CreateObject("SDK")->AddComponent<Ads>();
-        ads_->ConfigureFromSettings();
     }
     void Shutdown() {
         backend_.reset();

@@ -2,11 +2,11 @@
 // app-open ad when the player comes back.
 #include <gtest/gtest.h>
 
-#include "AdsWorld.h"
-#include "sdk/ads/AdsHelper.h"
+#include "support/AdsWorld.h"
+#include "gameplay/AdsHelper.h"
+#include "gameplay/PrefsKeys.h"
 
 using engine::AdFormat;
-using SDK::Monetization::Ads::AdsHelper;
 using testsupport::AdsWorld;
 
 namespace {
@@ -76,7 +76,7 @@ TEST(AdsHelper, ComingBackShowsAnAppOpenAdOnlyOnceTheGameHasStartedAndLeavingSho
     EXPECT_EQ(AdsWorld::Info("Report event: background_app"), 1);
     EXPECT_EQ(AdsWorld::Info("Report event: foreground_app"), 1);
 
-    w.engine().prefs().SetInt(AdsHelper::kGameSessionKey, 1);
+    w.engine().prefs().SetInt(PrefsKeys::GameSession, 1);
     w.engine().SetFocused(false);
     EXPECT_EQ(w.sdk().Count("show AppOpen u-app-open"), 0);
     w.engine().SetFocused(true);

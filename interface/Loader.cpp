@@ -1,0 +1,102 @@
+#include "interface/Loader.h"
+
+#include "gameplay/PrefsKeys.h"
+#include "interface/SoundManager.h"
+#include "interface/UIButton.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/ServiceRegistry.h"
+#include "platform/engine/Toggle.h"
+#include "platform/services/System.h"
+#include "sdk/ads/AdsController.h"
+#include "sdk/analytics/AnalyticsController.h"
+#include "sdk/purchases/IAPController.h"
+
+using engine::Log;
+
+namespace {
+
+constexpr int kStartMusic = 0;
+constexpr const char* kAppOpen = "DefaultAppOpen";
+
+void Store(const char* key, bool on) { engine::Prefs().SetInt(key, on ? 1 : 0); }
+
+}  // namespace
+
+void Loader::Awake() {
+    connections_.push_back(analytics->OnInitialize.Connect([] { Log::Info("OnInitialize Analytics"); }));
+    analytics->Initialize();
+    iap->Initialize();
+}
+
+void Loader::Start() {
+    engine::SettingsStore& prefs = engine::Prefs();
+    askForConsent = prefs.GetInt(PrefsKeys::AskForConsent) < 1;
+    if (!prefs.HasKey(PrefsKeys::FirstStart)) {
+        prefs.SetInt(PrefsKeys::FirstStart, 1);
+        prefs.Save();
+        analytics->ReportEvent("install_app");
+        StartCoroutine(SendGA());
+    }
+    if (askForConsent) {
+        // Both switches start on.
+        Store(PrefsKeys::TermsAndPolicy, true);
+        Store(PrefsKeys::AllowConsent, true);
+        prefs.Save();
+    } else {
+        // Raised just before the controller counts as initialised, so the app-open advertisement itself
+        // comes with the controller's own requests that follow.
+        connections_.push_back(ads->OnInitialized.Connect([this] { ads->Request(kAppOpen); }));
+    }
+    if (SoundManager::Instance) SoundManager::Instance->PlayMusic(kStartMusic);
+    terms->SetIsOnWithoutNotify(prefs.GetInt(PrefsKeys::TermsAndPolicy) != 0);
+    consent->SetIsOnWithoutNotify(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
+    terms->gameObject().SetActive(askForConsent);
+    consent->gameObject().SetActive(askForConsent);
+    // A returning player's stored consent reaches the ad service before it starts.
+    if (!askForConsent) ads->SetConsent(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
+    ads->Initialize();
+    connections_.push_back(play->OnClick.Connect([this] { Play(); }));
+}
+
+// The play button is dimmed and inert while the terms are not accepted.
+void Loader::Update() { play->SetInteractable(terms->isOn()); }
+
+void Loader::PrivacyPolicy() const { engine::Service<engine::SystemServices>().OpenURL(config.PolicyUrl); }
+
+void Loader::Terms() const { engine::Service<engine::SystemServices>().OpenURL(config.TermsUrl); }
+
+// A tap while the game scene loads is not a second start.
+void Loader::Play() {
+    if (operation) return;
+    engine::SettingsStore& prefs = engine::Prefs();
+    Store(PrefsKeys::TermsAndPolicy, terms->isOn());
+    Store(PrefsKeys::AllowConsent, consent->isOn());
+    prefs.SetInt(PrefsKeys::AskForConsent, 1);
+    prefs.Save();
+    ads->SetConsent(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
+    analytics->ReportEvent("start_app");
+    if (!prefs.HasKey(PrefsKeys::TermsAccepted)) {
+        prefs.SetInt(PrefsKeys::TermsAccepted, 1);
+        prefs.Save();
+        analytics->ReportEvent("terms_accepted");
+        analytics->ReportDesignEvent("terms_accepted");
+    }
+    StartCoroutine(LoadAsyncronously());
+}
+
+engine::Routine Loader::SendGA() {
+    SDK::Analytics::AnalyticsController* router = analytics;
+    co_await engine::WaitUntil([router] { return router->IsInitialized(); });
+    router->ReportDesignEvent("install_app");
+}
+
+// The game scene follows this one and replaces it as soon as it has loaded.
+engine::Routine Loader::LoadAsyncronously() {
+    engine::SceneManager& scenes = engine::Engine::Get().scenes();
+    operation = scenes.LoadSceneAsync(scenes.ActiveBuildIndex() + 1);
+    if (operation) operation->allowSceneActivation = true;
+    co_await engine::EndOfFrame();
+}

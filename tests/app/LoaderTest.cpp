@@ -1,0 +1,112 @@
+// The start view played through the real start-up scene: the first-run switches, the stored choices,
+// the play button's gate and the way into the game scene.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/PrefsKeys.h"
+#include "interface/Loader.h"
+#include "interface/UIButton.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/ServiceRegistry.h"
+#include "platform/engine/Toggle.h"
+#include "platform/services/System.h"
+#include "support/GameSession.h"
+
+using testsupport::GameSession;
+
+namespace {
+
+GameSession AtStartView() { return GameSession(nlohmann::json::object(), {}, false); }
+
+Loader& TheLoader(GameSession& s) { return *s.engine().scene().FindObjectOfType<Loader>(); }
+
+// A switch is shown when its object is active.
+bool Shown(GameSession& s, const std::string& name) { return s.engine().scene().Find(name) != nullptr; }
+
+// A press and release over the centre of the object, as a finger would.
+void Click(GameSession& s, const std::string& name) {
+    const engine::Rect r = engine::RectTransform::ScreenRectOf(*s.engine().scene().Find(name));
+    const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    s.backend().SetPointer(true, centre);
+    s.Frames(1);
+    s.backend().SetPointer(false, centre);
+    s.Frames(1);
+}
+
+}  // namespace
+
+TEST(Loader, AFreshInstallShowsBothSwitchesOnAndStoresThemOn) {
+    GameSession s = AtStartView();
+    EXPECT_EQ(s.engine().scenes().ActiveSceneName(), "Loader");
+    EXPECT_TRUE(Shown(s, "TermsToggle"));
+    EXPECT_TRUE(Shown(s, "ConsentToggle"));
+    EXPECT_TRUE(TheLoader(s).terms->isOn());
+    EXPECT_TRUE(TheLoader(s).consent->isOn());
+    EXPECT_TRUE(TheLoader(s).askForConsent);
+    for (const char* key : {PrefsKeys::FirstStart, PrefsKeys::TermsAndPolicy, PrefsKeys::AllowConsent}) {
+        EXPECT_EQ(s.prefs().GetInt(key, -1), 1) << key;
+    }
+    EXPECT_FALSE(s.prefs().HasKey(PrefsKeys::AskForConsent));
+    EXPECT_FALSE(s.prefs().HasKey(PrefsKeys::TermsAccepted));
+    EXPECT_TRUE(TheLoader(s).play->Interactable());
+}
+
+TEST(Loader, ConsentOffThenPlayIsStoredAndTheNextStartAsksNoMore) {
+    GameSession s = AtStartView();
+    Click(s, "ConsentToggle");
+    EXPECT_FALSE(TheLoader(s).consent->isOn());
+    ASSERT_TRUE(s.PressPlay());
+    EXPECT_EQ(s.engine().scenes().ActiveSceneName(), "Game");
+    EXPECT_EQ(s.prefs().GetInt(PrefsKeys::AllowConsent, -1), 0);
+    EXPECT_EQ(s.prefs().GetInt(PrefsKeys::TermsAndPolicy, -1), 1);
+    EXPECT_EQ(s.prefs().GetInt(PrefsKeys::AskForConsent, -1), 1);
+    EXPECT_EQ(s.prefs().GetInt(PrefsKeys::TermsAccepted, -1), 1);
+
+    ASSERT_TRUE(s.Restart());
+    EXPECT_FALSE(TheLoader(s).askForConsent);
+    EXPECT_FALSE(Shown(s, "TermsToggle"));
+    EXPECT_FALSE(Shown(s, "ConsentToggle"));
+    EXPECT_FALSE(TheLoader(s).consent->isOn());
+    EXPECT_EQ(s.prefs().GetInt(PrefsKeys::AllowConsent, -1), 0);
+}
+
+TEST(Loader, PlayFollowsTheTermsSwitchFromTheNextFrame) {
+    GameSession s = AtStartView();
+    Click(s, "TermsToggle");
+    EXPECT_FALSE(TheLoader(s).terms->isOn());
+    EXPECT_FALSE(TheLoader(s).play->Interactable());
+    ASSERT_TRUE(s.runner().Tap("PlayButton"));
+    s.Frames(10);
+    EXPECT_EQ(s.engine().scenes().ActiveSceneName(), "Loader");  // an inert button starts nothing
+    EXPECT_FALSE(s.prefs().HasKey(PrefsKeys::AskForConsent));
+
+    TheLoader(s).terms->SetIsOn(true);
+    s.Frames(1);
+    EXPECT_TRUE(TheLoader(s).play->Interactable());
+    EXPECT_TRUE(s.PressPlay());
+}
+
+TEST(Loader, TheLinksOpenTheTermsAndThePolicy) {
+    GameSession s = AtStartView();
+    ASSERT_TRUE(s.runner().Tap("TermsButton"));
+    ASSERT_TRUE(s.runner().Tap("PolicyButton"));
+    const auto& system = dynamic_cast<const engine::HeadlessSystemServices&>(engine::Service<engine::SystemServices>());
+    ASSERT_EQ(system.OpenedUrls().size(), 2u);
+    EXPECT_EQ(system.OpenedUrls()[0], TheLoader(s).config.TermsUrl);
+    EXPECT_EQ(system.OpenedUrls()[1], TheLoader(s).config.PolicyUrl);
+    EXPECT_EQ(TheLoader(s).config.TermsUrl, "https://penstroke.example/terms-of-use");
+}
+
+TEST(Loader, TheSoundManagerAndTheControllersCarryIntoTheGameScene) {
+    GameSession s = AtStartView();
+    const auto* sound = s.engine().scene().Find("SoundManager");
+    const auto* analytics = s.engine().scene().Find("AnalyticsController");
+    ASSERT_TRUE(sound && analytics);
+    ASSERT_TRUE(s.PressPlay());
+    EXPECT_EQ(s.engine().scene().Find("SoundManager"), sound);
+    EXPECT_EQ(s.engine().scene().Find("AnalyticsController"), analytics);
+    EXPECT_NE(s.engine().scene().Find("AdsController"), nullptr);
+    EXPECT_NE(s.engine().scene().Find("IAPController"), nullptr);
+}

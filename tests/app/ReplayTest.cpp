@@ -1,0 +1,37 @@
+// The same random seed and the same input give the same run: two runs of one scenario write dumps that
+// are equal byte for byte.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/GameRun.h"
+
+namespace {
+
+TEST(Replay, TheSameSeedGivesByteIdenticalDumps) {
+    testsupport::TempFolder first;
+    testsupport::TempFolder second;
+    const auto settings = first / "seed.json";
+    // No interstitial between the scripted levels and no app-open ad on coming back: the scenario taps
+    // on at fixed times.
+    std::ofstream(settings) << R"({"random": {"seed": 20240611},
+                                  "adNetwork": {"formats": {"Interstitial": {"fill": 0}, "AppOpen": {"fill": 0}}}})";
+    const std::string scenario = R"({"actions": [
+        {"tap": "PlayButton"}, {"frames": 10}, {"solve": true}, {"wait": 3.0},
+        {"tap": "NextButton"}, {"frames": 30}, {"focus": false}, {"focus": true}, {"clock": 86400},
+        {"solve": true}, {"wait": 3.0}, {"tap": "NextButton"}, {"frames": 30}
+    ]})";
+    const std::string flags = "--headless --autoplay 3 --settings " + settings.string();
+
+    const auto a = testsupport::RunGame(first, scenario, flags);
+    const auto b = testsupport::RunGame(second, scenario, flags);
+
+    ASSERT_EQ(a.status, 0) << a.output;
+    ASSERT_EQ(b.status, 0) << b.output;
+    ASSERT_FALSE(a.dumpText.empty());
+    EXPECT_TRUE(testsupport::DumpLogHas(a.dump, "info", "autoplay: 3 levels solved"));
+    EXPECT_EQ(a.dumpText, b.dumpText);
+}
+
+}  // namespace

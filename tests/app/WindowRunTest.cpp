@@ -1,0 +1,98 @@
+// A window run takes the flags a headless one takes: a scenario or the autoplay drives it on the fixed
+// step, and the dump and the picture are the headless run's. Tests run on SDL's dummy video driver.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/engine/Resources.h"
+#include "support/GameRun.h"
+
+namespace {
+
+using testsupport::DumpLogHas;
+using testsupport::GameRun;
+using testsupport::RunGame;
+using testsupport::TempFolder;
+
+// The signature and the image header with the picture's width and height.
+constexpr std::size_t kPngHeaderSize = 24;
+
+// The dump without its log, which a window run adds its own lines to.
+nlohmann::json StateOf(nlohmann::json dump) {
+    if (dump.is_object()) dump.erase("log");
+    return dump;
+}
+
+TEST(WindowRun, ScenarioAndAutoplayGiveTheHeadlessRunsDumpAndPicture) {
+    struct Case {
+        const char* name;
+        const char* scenario;
+        const char* flags;
+    };
+    const Case cases[] = {
+        {"scenario",
+         R"({"actions": [{"tap": "PlayButton"}, {"frames": 5}, {"solve": true}, {"frames": 5}, {"pause": true},
+                         {"frames": 2}]})",
+         ""},
+        {"autoplay", "", "--autoplay 1"},
+    };
+    for (const Case& c : cases) {
+        TempFolder windowDir;
+        TempFolder headlessDir;
+        const auto shot = [&](const TempFolder& dir) { return " --screenshot " + (dir / "shot.png").string(); };
+        const GameRun window = RunGame(windowDir, c.scenario, c.flags + shot(windowDir));
+        const GameRun headless = RunGame(headlessDir, c.scenario, std::string("--headless ") + c.flags + shot(headlessDir));
+
+        ASSERT_EQ(window.status, 0) << c.name << "\n" << window.output;
+        ASSERT_EQ(headless.status, 0) << c.name << "\n" << headless.output;
+        EXPECT_TRUE(DumpLogHas(window.dump, "info", "Window 540x960")) << c.name;
+        EXPECT_EQ(window.dump["prefs"]["completedLevels"], 1) << c.name;
+        EXPECT_EQ(StateOf(window.dump), StateOf(headless.dump)) << c.name;
+        // The window's picture is a PNG of the headless one's size (cached text may differ in its edges).
+        const std::string windowShot = engine::ReadTextFile(windowDir / "shot.png").value_or("");
+        const std::string headlessShot = engine::ReadTextFile(headlessDir / "shot.png").value_or("");
+        ASSERT_GE(headlessShot.size(), kPngHeaderSize) << c.name;
+        EXPECT_EQ(windowShot.substr(0, kPngHeaderSize), headlessShot.substr(0, kPngHeaderSize)) << c.name;
+    }
+}
+
+// Without a scenario the player drives the window until it is closed (SDL turns SIGTERM into a quit);
+// the dump is written then.
+TEST(WindowRun, ThePlayersRunWritesTheDumpWhenTheWindowCloses) {
+    TempFolder dir;
+    const auto output = dir / "out.txt";
+    const auto dump = dir / "dump.json";
+    const std::string game = std::string(PENSTROKE_BINARY_DIR) + "/penstroke";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::string data = (dir / "data").string();
+        if (!freopen(output.c_str(), "w", stdout) || dup2(fileno(stdout), STDERR_FILENO) < 0) _exit(127);
+        execl(game.c_str(), game.c_str(), "--data", data.c_str(), "--dump", dump.c_str(), nullptr);
+        _exit(127);
+    }
+    // Waits (with an upper bound) until the first picture is on screen.
+    bool shown = false;
+    for (int i = 0; i < 600 && !shown; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = engine::ReadTextFile(output).value_or("").find("First frame shown") != std::string::npos;
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(shown) << engine::ReadTextFile(output).value_or("");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto dumped = nlohmann::json::parse(engine::ReadTextFile(dump).value_or(""), nullptr, false);
+    ASSERT_TRUE(dumped.is_object());
+    EXPECT_GE(dumped["frame"].get<int>(), 1);
+    EXPECT_FALSE(dumped["scene"].get<std::string>().empty());
+}
+
+}  // namespace

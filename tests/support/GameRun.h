@@ -1,0 +1,28 @@
+#pragma once
+// Runs the game executable of this build as a separate process and reads what it left: the exit
+// status, the dump (as text and as JSON) and its console output.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempFolder.h"
+
+namespace testsupport {
+
+struct GameRun {
+    int status = -1;
+    std::string dumpText;  // empty when no dump was written
+    nlohmann::json dump;   // discarded (is_discarded()) when the dump is not JSON
+    std::string output;    // stdout and stderr
+};
+
+// Runs `penstroke --data DIR/data --script DIR/<name>.json --dump DIR/<name>-dump.json FLAGS`, the
+// scenario written to the file first; an empty scenario gives no --script.
+GameRun RunGame(const TempFolder& dir, const std::string& scenario, const std::string& flags,
+                const std::string& name = "scenario");
+
+// True when a line of the dump's log of that level ("info", "warning", "error") contains the text.
+bool DumpLogHas(const nlohmann::json& dump, const std::string& level, const std::string& text);
+
+}  // namespace testsupport
