@@ -20,16 +20,6 @@ namespace {
 
 AdsController* g_instance = nullptr;
 
-// Whether the analytics router asks for the diagnostic keys; a router without the flag never does.
-template <typename Router>
-bool DebugKeysOf(const Router& analytics) {
-    if constexpr (requires { bool(analytics.DebugKeys); }) {
-        return analytics.DebugKeys;
-    } else {
-        return false;
-    }
-}
-
 void SetDiagnosticKey(const char* suffix, const std::string& value) {
     if (auto* analytics = Analytics::AnalyticsController::Instance()) {
         analytics->SetCustomKey(std::string(SDKTools::packageName) + suffix, value, true);
@@ -84,7 +74,7 @@ engine::Routine AdsController::InitializationSequence() {
     }
     while (!Analytics::AnalyticsController::Instance()) co_await engine::NextFrame();
     Analytics::AnalyticsController& analytics = *Analytics::AnalyticsController::Instance();
-    if (DebugKeysOf(analytics)) {
+    if (analytics.DebugKeys) {
         analyticsInitialized_ = analytics.OnInitialize.Connect([this] { WireDiagnosticKeys(); });
     }
     while (!setConsent_) co_await engine::NextFrame();

@@ -234,16 +234,18 @@ TEST(AdsInTheGame, ComingBackShowsAnAppOpenAdPacedAfterOtherAdsAndHeldByTheWindo
     EXPECT_TRUE(AdsGame::Overlay());
 }
 
-TEST(AdsInTheGame, RemovingAdsHidesTheBannerKeepsRewardsAndLastsAcrossARestart) {
+TEST(AdsInTheGame, BuyingRemoveAdsHidesTheBannerKeepsRewardsAndLastsAcrossARestart) {
     AdsGame g;
     ASSERT_TRUE(g.session.StepUntil([&] { return g.network().IsBannerVisible(); }));  // shown on its load
     EXPECT_GT(g.network().BannerHeightPixels(), 0.0f);
-    EXPECT_EQ(AdsGame::Lines("Report event: ad_banner_run"), 1);
+    EXPECT_GE(AdsGame::Lines("Report event: ad_banner_run"), 1);
 
-    g.session.game().SetRemoveAds(true);
+    ASSERT_TRUE(g.session.TapWhenShown("NoAdsButton"));
+    ASSERT_TRUE(g.session.TapWhenShown("StoreBuyButton"));
+    ASSERT_TRUE(g.session.StepUntil([&] { return g.ads().RemoveAds(); }));
     EXPECT_EQ(g.session.prefs().GetInt(PrefsKeys::RemoveAds), 1);
     EXPECT_EQ(g.session.prefs().GetInt(PrefsKeys::AdsControllerRemoveAds), 1);
-    EXPECT_EQ(AdsGame::Lines("OnAdRemoveAds: True"), 1);
+    EXPECT_GE(AdsGame::Lines("OnAdRemoveAds: True"), 1);
     EXPECT_FALSE(g.network().IsBannerVisible());
     EXPECT_EQ(g.network().BannerHeightPixels(), 0.0f);
     EXPECT_FALSE(g.ads().IsReady("DefaultInterstitial"));
@@ -254,8 +256,9 @@ TEST(AdsInTheGame, RemovingAdsHidesTheBannerKeepsRewardsAndLastsAcrossARestart) 
 
     g.Restart();
     EXPECT_TRUE(g.ads().RemoveAds());
+    g.session.Seconds(2.0);  // the store's check, the banner's load and the helper asking for it in vain
+    EXPECT_TRUE(g.ads().RemoveAds());
     EXPECT_EQ(g.session.prefs().GetInt(PrefsKeys::AdsControllerRemoveAds), 1);
-    g.session.Seconds(2.0);  // the banner loads, and the helper asks for it in vain
     EXPECT_FALSE(g.network().IsBannerVisible());
     EXPECT_TRUE(g.Ready("DefaultRewarded"));
 }

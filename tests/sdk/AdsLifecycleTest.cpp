@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/services/CustomKeys.h"
 #include "support/AdsWorld.h"
 
 using engine::AdFormat;
@@ -372,6 +373,32 @@ TEST(AdsLifecycle, ErrorsAndLoadsAreLoggedAndRaised) {
               1);
     EXPECT_EQ(AdsWorld::Info("OnAdLoaded: AppOpen u-app-open"), 1);
     EXPECT_EQ(w.ads().GetAdUnit(AdType::AppOpen), "u-app-open");
+}
+
+TEST(AdsLifecycle, WithDebugKeysTheDiagnosticsBecomeCustomKeysOnceAnalyticsHasStarted) {
+    for (bool analyticsStartedFirst : {false, true}) {
+        AdsWorld w(nlohmann::json::object(), {true, analyticsStartedFirst});
+        w.Start();
+        w.Frames(600);  // the analytics start-up
+        ASSERT_TRUE(SDK::Analytics::AnalyticsController::Instance()->IsInitialized());
+        w.ads().IsReady("Nowhere");
+        w.Of(AdFormat::AppOpen).loadFailed.Invoke("u-app-open", {204, "No fill", std::nullopt});
+        w.Of(AdFormat::Banner).clicked.Invoke("u-banner", {});
+        const auto keys = engine::Service<engine::CustomKeys>().All();
+        const std::map<std::string, std::string> expected = {{"SDK Tools_Ads_OnGetNullPlacement", "Nowhere"},
+                                                             {"SDK Tools_Ads_OnError", "AppOpen"},
+                                                             {"SDK Tools_Ads_OnGetNullCurrentPlacement", "Banner"}};
+        for (const auto& [key, value] : expected) {
+            const auto found = keys.find(key);
+            // Subscribed only when analytics finishes its start-up after the controller looked at it.
+            if (analyticsStartedFirst) {
+                EXPECT_EQ(found, keys.end()) << key;
+            } else {
+                ASSERT_NE(found, keys.end()) << key;
+                EXPECT_EQ(found->second, value);
+            }
+        }
+    }
 }
 
 TEST(AdsLifecycle, TheMediationDebuggerOpensOnlyOnceTheServiceIsUp) {

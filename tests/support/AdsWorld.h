@@ -102,6 +102,12 @@ inline nlohmann::json DefaultAdsSettings() {
     };
 }
 
+// The analytics router the world starts with.
+struct AdsWorldAnalytics {
+    bool debugKeys = false;
+    bool waitUntilInitialized = true;  // its start-up is over (and its lines cleared) before the test
+};
+
 class AdsWorld {
 public:
     using Ads = SDK::Monetization::Ads::AdsController;
@@ -109,7 +115,8 @@ public:
     static constexpr float kStep = 1.0f / 60.0f;
 
     // `ads` is merged over DefaultAdsSettings().
-    explicit AdsWorld(const nlohmann::json& ads = nlohmann::json::object()) {
+    explicit AdsWorld(const nlohmann::json& ads = nlohmann::json::object(), AdsWorldAnalytics analytics = {})
+        : analytics_(analytics) {
         engine::Log::SetConsoleEnabled(false);
         nlohmann::json section = DefaultAdsSettings();
         if (ads.is_object()) engine::MergeSettings(section, ads);
@@ -174,8 +181,14 @@ private:
         engine_->services().Use<engine::AdMediationService>(*sdk_);
         backend_ = std::make_unique<engine::HeadlessBackend>(*engine_, kStep);
         engine::WallClock::SetSource([this] { return now_; });
-        engine_->scene().CreateObject("Analytics")->AddComponent<SDK::Analytics::AnalyticsController>()->Initialize();
+        auto* analytics = engine_->scene().CreateObject("Analytics")->AddComponent<SDK::Analytics::AnalyticsController>();
+        analytics->DebugKeys = analytics_.debugKeys;
+        analytics->Initialize();
+        for (int frame = 0; analytics_.waitUntilInitialized && !analytics->IsInitialized() && frame < 600; ++frame) {
+            backend_->Step();
+        }
         ads_ = engine_->scene().CreateObject("SDK")->AddComponent<Ads>();
+        engine::Log::ClearCapture();
     }
     void Shutdown() {
         backend_.reset();
@@ -184,6 +197,7 @@ private:
     }
 
     TempFolder folder_;
+    AdsWorldAnalytics analytics_;
     nlohmann::json settings_;
     std::unique_ptr<FakeAdMediation> sdk_;
     engine::WallClock::TimePoint now_ = engine::WallClock::TimePoint(std::chrono::hours(24 * 365 * 54));
