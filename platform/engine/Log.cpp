@@ -64,10 +64,11 @@ uint64_t Log::WrittenCount() {
 }
 
 // The newest lines are the last ones captured; fewer remain when the capture was cleared or trimmed since.
-std::vector<LogEntry> Log::CapturedSince(uint64_t mark) {
+std::vector<LogEntry> Log::CapturedSince(uint64_t& mark) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     const uint64_t since = state.written > mark ? state.written - mark : 0;
+    mark = state.written;
     const std::size_t count = static_cast<std::size_t>(std::min<uint64_t>(since, state.captured.size()));
     return {state.captured.end() - static_cast<long>(count), state.captured.end()};
 }

@@ -47,8 +47,8 @@ public:
     static void ClearCapture();
     // How many lines were written in this process: a mark to ask for the lines written after it.
     static uint64_t WrittenCount();
-    // The captured lines written after the mark, in order.
-    static std::vector<LogEntry> CapturedSince(uint64_t mark);
+    // The captured lines written after the mark, in order; the mark then moves past them.
+    static std::vector<LogEntry> CapturedSince(uint64_t& mark);
     // True when a captured line of that level contains the text.
     static bool Contains(LogLevel level, std::string_view text);
 
