@@ -8,6 +8,7 @@
 #include "app/GameInterface.h"
 #include "app/GameProbe.h"
 #include "app/LevelPreviewOverlay.h"
+#include "gameplay/AdsHelper.h"
 #include "gameplay/Drawer.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
@@ -146,6 +147,10 @@ void BuildGame(engine::Scene& scene) {
     engine::Camera* camera = MainCamera(scene);
     scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
     CarriedSoundManager(scene);
+    const SdkControllers sdk = CarriedControllers(scene);
+    auto* adsHelper = scene.CreateObject("AdsHelper")->AddComponent<AdsHelper>();
+    adsHelper->ads = sdk.ads;
+    adsHelper->analytics = sdk.analytics;
 
     GameObject* controller = scene.CreateObject("GameManager");
     auto* game = controller->AddComponent<GameManager>();

@@ -8,7 +8,10 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/services/Haptics.h"
+#include "sdk/ads/AdsController.h"
+#include "sdk/analytics/AnalyticsController.h"
 
 using engine::Log;
 
@@ -22,20 +25,23 @@ void Persist(const char* key, int value) {
 
 }  // namespace
 
-// Until the SDK layer exists there is no analytics router, advertising or purchase controller to find,
-// so the steps that reach them (interstitial gating, remote tuning, the ad and purchase hooks) are not run.
+// The analytics router and the advertising controller are the scene's single objects of their types;
+// without the router initialised the remote values are not applied in this run.
 void GameManager::Start() {
     if (const char* missing = MissingReference()) {
         Log::Warning("GameManager: the scene gives it no {0}; strokes are judged but no level is played", missing);
         return;
     }
+    analytics = gameObject().scene().FindObjectOfType<SDK::Analytics::AnalyticsController>();
+    ads = gameObject().scene().FindObjectOfType<SDK::Monetization::Ads::AdsController>();
+    SetRateLevels();
     ReadProgress();
     SetLevels();
     SetAspectRatio();
+    EnableInterstitialByConfig();
     SetGameSession(engine::Prefs().GetInt(PrefsKeys::GameSession) + 1);
-    // The remote value "rate_special_level" sets the bonus cadence once the analytics router serves it;
-    // until then the settings file does.
-    levelToShowBonus = engine::Setting<int>("/game/levelToShowBonus", 4);
+    if (analytics && analytics->IsInitialized()) ApplyRemoteConfig();
+    WireAdsAndPurchases();
     engine::Haptics::Initialize();
     view->Initialize(*this);
     AddJudgingHandlers();
@@ -79,9 +85,6 @@ void GameManager::SetAspectRatio() {
     camera->orthographicSize = aspect < 0.5625f ? 6.25f : 5.0f;
 }
 
-// Advertisements are requested again here once the advertising controller exists.
-void GameManager::OnScreenOpened() { view->FoldSettings(); }
-
 void GameManager::SetCurrentLevel(Level* level) {
     SetCustomKey("current_level", level ? level->name() : "null");
     currentLevel = level;
@@ -109,11 +112,13 @@ void GameManager::SetGameSession(int value) {
     gameSession = value;
 }
 
-// The advertising controller is told as well once it exists.
+// The hint button's video badge follows the flag, so a purchase made in play takes it off at once.
 void GameManager::SetRemoveAds(bool value) {
     Persist(PrefsKeys::RemoveAds, value ? 1 : 0);
+    if (ads) ads->SetRemoveAds(value);
     SetCustomKey("remove_ads", engine::BoolText(value));
     removeAds = value;
+    if (sessionStarted_) view->SetHintAdRequired(!value);
 }
 
 void GameManager::SetInternetConnection(bool value) {

@@ -8,6 +8,7 @@
 // levels), GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the strokes),
 // GameManagerReports.cpp (analytics) and GameManagerRewards.cpp (hint, bonus reward, remove-ads offer,
 // rate prompt).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ class GameData;
 class Level;
 class Tutorial;
 
+namespace SDK::Analytics {
+class AnalyticsController;
+}
+namespace SDK::Monetization::Ads {
+class AdsController;
+}
+namespace SDK::Monetization::IAP {
+class IAPController;
+}
+
 class GameManager : public engine::Component {
 public:
     // Analytics event parameters: an object of name → integer, text or boolean; null stands for no map.
@@ -52,6 +63,11 @@ public:
     engine::ParticleSystem* confetti = nullptr;
     Tutorial* tutorial = nullptr;
     bool sortTutorialAlongCurve = true;  // configured, not read: each level carries its own flag
+
+    // The SDK controllers, found at start; none: that service is not there.
+    SDK::Monetization::Ads::AdsController* ads = nullptr;
+    SDK::Monetization::IAP::IAPController* iap = nullptr;
+    SDK::Analytics::AnalyticsController* analytics = nullptr;
 
     // Play state.
     bool itsBonusLevel = false;  // from earning a bonus level until NextLevel
@@ -161,11 +177,40 @@ private:
     void CheckConnectionOnce();
     engine::Routine CheckConnection(std::string probeUrl);
 
+    // Remote tuning.
+    // The typed remote value; a value that cannot be read as T keeps its default.
+    template <typename T>
+    T RemoteValue(const char* key) const;
+    void ApplyRemoteConfig();
+    void SetRateLevels();
+
+    // Advertising and purchases.
+    void WireAdsAndPurchases();
+    void OnAdsReady();
+    void OnPurchasesReady();
+    void OnPurchase(const std::string& productId, bool success);
+    bool IsPurchasedRemoveAds() const;
+    void EnableInterstitialByConfig();
+    engine::Routine OpenNextLevelAfterInterstitial();
+    // The rewarded placement: requested with the loader shown, then shown when ready; not ready: the
+    // no-connection popup for a moment.
+    void ShowRewarded(std::function<void()> beforeShow, std::function<void(bool success, bool rewarded)> result);
+    void ShowConnectionPopupOnAd();
+    engine::Routine ConnectionPopup();
+    void GiveHint(bool rewarded);
+    // Wraps a callback of an SDK controller so it is dropped once this controller is gone.
+    template <typename... Args>
+    std::function<void(Args...)> WhileAlive(std::function<void(Args...)> callback) const {
+        return [owner = LifetimeToken(), callback = std::move(callback)](Args... args) {
+            if (!owner.expired()) callback(args...);
+        };
+    }
+
     // Rewards and the rate prompt.
     void ShowPoints();
-    void RewardedAdUnavailable();
     void RateLevelOnCompleteClip(int level);
     engine::Routine RatePrompt(int level);
+    engine::Routine ShowNextButtonWhenReopened();
 
     // Reports.
     void SetCustomKey(const std::string& key, const std::string& value);
@@ -193,5 +238,8 @@ private:
     engine::RoutineHandle progressBar_;
     engine::RoutineHandle ratePrompt_;
     engine::RoutineHandle connectionCheck_;
+    engine::RoutineHandle connectionPopup_;
+    engine::RoutineHandle nextButtonAfterRate_;
+    std::vector<engine::Connection> sdkHooks_;
     std::vector<engine::Connection> judging_;
 };

@@ -38,7 +38,7 @@ void GameManager::SetLevel(const std::string& id, bool bonus) {
     if (levelIndex <= kLastTutorialPosition) StartTutorial();
     currentLevel->OnCompleteClip.RemoveAllListeners();
     currentLevel->OnCompleteClip.AddListener([this] { OnCompleteClip(); });
-    // Interstitial gating joins here with the advertising controller.
+    EnableInterstitialByConfig();
     CheckConnectionOnce();
     if (bonus) {
         SpecialLevelStatusReport(true);
@@ -89,14 +89,6 @@ const BonusLevelComponent& GameManager::GetBonusLevel(int bonusCounters) const {
     const int count = static_cast<int>(bonusLevel.bonusLevels.size());
     const int index = ((lastBonusLevel - bonusCounters) % count + count) % count;
     return bonusLevel.bonusLevels[index];
-}
-
-// The interstitial before the next level joins here with the advertising controller; until then the
-// level opens at once, as after an interstitial that was not shown.
-void GameManager::NextLevel() {
-    bonusLevelCount = 0;
-    itsBonusLevel = false;
-    OpenNextLevel();
 }
 
 void GameManager::PreviousLevel() {

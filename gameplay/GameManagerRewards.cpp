@@ -1,6 +1,4 @@
-// The hooks of the play loop into advertising, purchases and store reviews: the rewarded hint, the
-// bonus unlock, the remove-ads offer and the rate prompt. Without the advertising and purchase
-// controllers a rewarded advertisement is never ready and nothing can be bought.
+// The hint's reveal and the rate prompt at its level positions.
 #include <algorithm>
 #include <limits>
 
@@ -12,39 +10,16 @@
 
 namespace {
 
-constexpr float kAdNotLoadedSeconds = 2.0f;
 constexpr float kRatePromptDelaySeconds = 0.2f;
 constexpr int kRateReminders = 100;
+constexpr int kReopenFrames = 10;  // a switch with no delay takes one
 
 }  // namespace
-
-void GameManager::TipForRewardedVideo() {
-    if (removeAds) {
-        ShowPoints();
-        return;
-    }
-    RewardedAdUnavailable();
-}
-
-// The remove-ads purchase does not skip this advertisement.
-void GameManager::ShowBonusLevelReward() { RewardedAdUnavailable(); }
 
 void GameManager::ShowPoints() {
     currentLevel->SetIsPointsVisible(true);
     view->ShowHintButton(false);
 }
-
-// As when a rewarded advertisement does not load: a short popup, and no reward.
-void GameManager::RewardedAdUnavailable() { view->ShowAdNotLoaded(kAdNotLoadedSeconds); }
-
-void GameManager::BuyRemoveAds() {
-    ReportEvent("no_ads_open");
-    ReportDesignEvent("no_ads_open");
-    engine::Log::Warning("IAP not available: cannot buy remove_ads");
-}
-
-// The offer is shown only while a purchase controller is ready to sell, and there is none yet.
-void GameManager::UpdateRemoveAdsButton() { view->ShowRemoveAdsButton(false); }
 
 std::vector<int> GameManager::RateLevels(int initial, int remind) {
     std::vector<int> positions{initial};
@@ -77,5 +52,14 @@ void GameManager::ShowRateScreen(bool show) {
         view->ShowRateScreen();
         return;
     }
-    if (view->CloseRateScreen()) view->ShowNextButton(itsBonusLevel);
+    if (!view->CloseRateScreen()) return;
+    StopCoroutine(nextButtonAfterRate_);
+    nextButtonAfterRate_ = StartCoroutine(ShowNextButtonWhenReopened());
+}
+
+// The screens come back with the next switch, and reopening the level-complete screen hides its next
+// button: it is shown once the screen is open again.
+engine::Routine GameManager::ShowNextButtonWhenReopened() {
+    for (int frame = 0; frame < kReopenFrames && !view->IsLevelCompleteOpen(); ++frame) co_await engine::NextFrame();
+    if (view->IsLevelCompleteOpen()) view->ShowNextButton(itsBonusLevel);
 }

@@ -45,6 +45,7 @@ public:
     virtual void ShowNextButton(bool bonusLevel) = 0;
     virtual void HideNextButton() = 0;
     virtual void ShowBonusOffer() = 0;
+    virtual bool IsLevelCompleteOpen() const = 0;
     // The rate screen over what is open, which it remembers.
     virtual void ShowRateScreen() = 0;
     // Reopens what was open before the rate screen; true when the level-complete screen is among it.
@@ -53,6 +54,10 @@ public:
     virtual void FoldSettings() = 0;
 
     virtual void ShowHintButton(bool show) = 0;
+    // The hint button's video badge: on while the hint costs a rewarded advertisement.
+    virtual void SetHintAdRequired(bool required) = 0;
+    // The overlay shown while an advertisement is fetched.
+    virtual void ShowAdLoader(bool show) = 0;
     virtual void ShowRemoveAdsButton(bool show) = 0;
     virtual void ShowAdNotLoaded(float seconds) = 0;
     virtual void ShowNoConnection(bool show) = 0;

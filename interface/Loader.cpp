@@ -2,21 +2,27 @@
 
 #include "gameplay/PrefsKeys.h"
 #include "interface/SoundManager.h"
+#include "interface/StartEventJournal.h"
 #include "interface/UIButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/Toggle.h"
 #include "platform/services/System.h"
+#include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
+#include "sdk/analytics/gameanalytics/GAController.h"
+#include "sdk/purchases/IAPController.h"
 
 using engine::Log;
 
 namespace {
 
 constexpr int kStartMusic = 0;
+constexpr const char* kAppOpen = "DefaultAppOpen";
 
 void Store(const char* key, bool on) { engine::Prefs().SetInt(key, on ? 1 : 0); }
 
@@ -25,6 +31,7 @@ void Store(const char* key, bool on) { engine::Prefs().SetInt(key, on ? 1 : 0); 
 void Loader::Awake() {
     connections_.push_back(analytics->OnInitialize.Connect([] { Log::Info("OnInitialize Analytics"); }));
     analytics->Initialize();
+    iap->Initialize();
 }
 
 void Loader::Start() {
@@ -33,7 +40,7 @@ void Loader::Start() {
     if (!prefs.HasKey(PrefsKeys::FirstStart)) {
         prefs.SetInt(PrefsKeys::FirstStart, 1);
         prefs.Save();
-        analytics->ReportEvent("install_app");
+        journal->ReportEvent("install_app");
         StartCoroutine(SendGA());
     }
     if (askForConsent) {
@@ -41,12 +48,19 @@ void Loader::Start() {
         Store(PrefsKeys::TermsAndPolicy, true);
         Store(PrefsKeys::AllowConsent, true);
         prefs.Save();
+    } else {
+        // Raised just before the controller counts as initialised, so the app-open advertisement itself
+        // comes with the controller's own requests that follow.
+        connections_.push_back(ads->OnInitialized.Connect([this] { ads->Request(kAppOpen); }));
     }
     if (SoundManager::Instance) SoundManager::Instance->PlayMusic(kStartMusic);
     terms->SetIsOnWithoutNotify(prefs.GetInt(PrefsKeys::TermsAndPolicy) != 0);
     consent->SetIsOnWithoutNotify(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
     terms->gameObject().SetActive(askForConsent);
     consent->gameObject().SetActive(askForConsent);
+    // A returning player's stored consent reaches the ad service before it starts.
+    if (!askForConsent) ads->SetConsent(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
+    ads->Initialize();
     connections_.push_back(play->OnClick.Connect([this] { Play(); }));
 }
 
@@ -65,19 +79,24 @@ void Loader::Play() {
     Store(PrefsKeys::AllowConsent, consent->isOn());
     prefs.SetInt(PrefsKeys::AskForConsent, 1);
     prefs.Save();
-    analytics->ReportEvent("start_app");
+    ads->SetConsent(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
+    journal->ReportEvent("start_app");
     if (!prefs.HasKey(PrefsKeys::TermsAccepted)) {
         prefs.SetInt(PrefsKeys::TermsAccepted, 1);
         prefs.Save();
-        analytics->ReportEvent("terms_accepted");
-        analytics->ReportDesignEvent("terms_accepted");
+        journal->ReportEvent("terms_accepted");
+        journal->ReportDesignEvent("terms_accepted");
     }
     StartCoroutine(LoadAsyncronously());
 }
 
+// The design event waits for the router and for its gameplay-analytics back-end to be in place.
 engine::Routine Loader::SendGA() {
     SDK::Analytics::AnalyticsController* router = analytics;
-    co_await engine::WaitUntil([router] { return router->IsInitialized(); });
+    co_await engine::WaitUntil([router] {
+        const auto* ga = engine::Engine::Get().scene().FindObjectOfType<SDK::Analytics::Controllers::GAController>();
+        return router->IsInitialized() && ga && ga->addGAObject();
+    });
     router->ReportDesignEvent("install_app");
 }
 

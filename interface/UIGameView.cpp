@@ -112,6 +112,11 @@ void UIGameView::HideNextButton() { parts_.ui->GetScreen<LevelCompleteScreen>()-
 
 void UIGameView::ShowBonusOffer() { parts_.ui->ShowScreen<BonusLevelCompleteScreen>(0); }
 
+bool UIGameView::IsLevelCompleteOpen() const {
+    const auto& open = parts_.ui->ActiveScreens();
+    return std::find(open.begin(), open.end(), parts_.ui->GetScreen<LevelCompleteScreen>()) != open.end();
+}
+
 void UIGameView::ShowRateScreen() {
     ratePreviousScreens_ = parts_.ui->ActiveScreens();
     parts_.ui->ShowScreen<RateScreen>(0);
@@ -132,6 +137,10 @@ void UIGameView::FoldSettings() {
 }
 
 void UIGameView::ShowHintButton(bool show) { parts_.rewardedTipView->Show(show); }
+
+void UIGameView::SetHintAdRequired(bool required) { parts_.rewardedTipView->SetIsAdRequired(required); }
+
+void UIGameView::ShowAdLoader(bool show) { parts_.ui->ShowAdLoader(show); }
 
 void UIGameView::ShowRemoveAdsButton(bool show) { parts_.noAdsView->Show(show); }
 

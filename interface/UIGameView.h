@@ -51,11 +51,14 @@ public:
     void ShowNextButton(bool bonusLevel) override;
     void HideNextButton() override;
     void ShowBonusOffer() override;
+    bool IsLevelCompleteOpen() const override;
     void ShowRateScreen() override;
     bool CloseRateScreen() override;
     void FoldSettings() override;
 
     void ShowHintButton(bool show) override;
+    void SetHintAdRequired(bool required) override;
+    void ShowAdLoader(bool show) override;
     void ShowRemoveAdsButton(bool show) override;
     void ShowAdNotLoaded(float seconds) override;
     void ShowNoConnection(bool show) override;

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "sdk/SDKTools.h"
 #include "sdk/analytics/AnalyticsController.h"
 
 namespace SDK::Monetization::IAP {
@@ -39,6 +40,14 @@ void IAPController::OnDestroy() {
 
 void IAPController::RaiseError(const std::string& error) { OnError.Invoke(error); }
 
+void IAPController::ReportErrorsAsCustomKey() {
+    connections_.push_back(OnError.Connect([](const std::string& error) {
+        if (auto* analytics = Analytics::AnalyticsController::Instance()) {
+            analytics->SetCustomKey(std::string(SDKTools::packageName) + "_IAP_OnError", error, true);
+        }
+    }));
+}
+
 void IAPController::Initialize() {
     if (isInitialized_ || isInitializing_) return;
     g_instance = this;
@@ -50,6 +59,15 @@ void IAPController::Initialize() {
 engine::Routine IAPController::InitializeSequence() {
     while (Analytics::AnalyticsController::Instance() == nullptr) {
         co_await engine::WaitForSecondsRealtime(kAnalyticsPollSeconds);
+    }
+    Analytics::AnalyticsController& analytics = *Analytics::AnalyticsController::Instance();
+    if (analytics.DebugKeys) {
+        // Analytics may be up already, and then it raises OnInitialize no more.
+        if (analytics.IsInitialized()) {
+            ReportErrorsAsCustomKey();
+        } else {
+            connections_.push_back(analytics.OnInitialize.Connect([this] { ReportErrorsAsCustomKey(); }));
+        }
     }
     try {
         auto& services = engine::Service<engine::StoreServices>();

@@ -78,6 +78,8 @@ protected:
 
 private:
     engine::Routine InitializeSequence();
+    // Every error raised from now on becomes the analytics custom key "<package>_IAP_OnError".
+    void ReportErrorsAsCustomKey();
     // Configures the catalogue and starts the purchasing library; throws what the library throws.
     void StartStore();
     // Both failure forms: the event, then the line with the reason as text.

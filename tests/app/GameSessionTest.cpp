@@ -30,7 +30,9 @@ namespace {
 
 constexpr int kListLength = 40;  // the shipped level list
 
-json Cadence(int levelToShowBonus) { return {{"game", {{"levelToShowBonus", levelToShowBonus}}}}; }
+json Cadence(int levelToShowBonus) {
+    return {{"remoteConfig", {{"values", {{"rate_special_level", levelToShowBonus}}}}}};
+}
 
 GameSession::Seed Stored(std::vector<std::pair<const char*, int>> keys) {
     return [keys](engine::SettingsStore& prefs) {

@@ -53,6 +53,9 @@ public:
     }
     void FoldSettings() override { trace.push_back("FoldSettings"); }
     void ShowHintButton(bool show) override { trace.push_back(fmt::format("ShowHintButton {0}", show)); }
+    void SetHintAdRequired(bool required) override { trace.push_back(fmt::format("SetHintAdRequired {0}", required)); }
+    void ShowAdLoader(bool show) override { trace.push_back(fmt::format("ShowAdLoader {0}", show)); }
+    bool IsLevelCompleteOpen() const override { return true; }
     void ShowRemoveAdsButton(bool) override {}  // every frame
     void ShowAdNotLoaded(float seconds) override { trace.push_back(fmt::format("ShowAdNotLoaded {0}", seconds)); }
     void ShowNoConnection(bool show) override { trace.push_back(fmt::format("ShowNoConnection {0}", show)); }
@@ -68,8 +71,7 @@ class GameManagerViewTest : public ::testing::Test {
 protected:
     // The shipped level list and bonus groups; `cadence` solved regular levels earn a bonus level.
     void Start(int cadence) {
-        engine_ = std::make_unique<engine::Engine>(
-            engine::EngineOptions{dir_.path(), {{"game", {{"levelToShowBonus", cadence}}}}});
+        engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{dir_.path(), {}});
         engine::Screen::SetSize(540, 960);
         Level::RegisterTemplate();
         engine::Scene& scene = engine_->scene();
@@ -90,6 +92,7 @@ protected:
         auto recorded = std::make_unique<RecordedView>();
         view = recorded.get();
         game->view = std::move(recorded);
+        game->levelToShowBonus = cadence;  // no analytics router here to serve it
         Frames(1);
     }
     void Frames(int n) {

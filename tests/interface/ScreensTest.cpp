@@ -14,6 +14,7 @@
 #include "interface/InAppReview.h"
 #include "interface/LevelCompleteScreen.h"
 #include "interface/MainScreen.h"
+#include "interface/NoConnectionView.h"
 #include "interface/RateScreen.h"
 #include "interface/SettingsDropdownView.h"
 #include "interface/UI.h"
@@ -122,7 +123,10 @@ protected:
         rate->review = review;
         auto* adNotLoaded = object->AddComponent<AdNotLoadedView>();
         adNotLoaded->popup = Object("AdNotLoadedPopup", object);
-        manager->view = std::make_unique<UIGameView>(UIGameView::Parts{.ui = ui, .adNotLoaded = adNotLoaded, .review = review});
+        auto* noConnection = object->AddComponent<NoConnectionView>();
+        noConnection->popup = Object("NoConnectionPopup", object);
+        manager->view = std::make_unique<UIGameView>(
+            UIGameView::Parts{.ui = ui, .adNotLoaded = adNotLoaded, .noConnectionView = noConnection, .review = review});
         manager->reports = std::make_unique<AnalyticsReports>();
         manager->levels = {"NoSuchLevel"};
         manager->bonusLevel.bonusLevels = {Group("Under the sea", "Sea"), Group("In the sky", "Sky")};
