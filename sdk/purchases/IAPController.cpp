@@ -1,5 +1,6 @@
 #include "sdk/purchases/IAPController.h"
 
+#include <cmath>
 #include <exception>
 
 #include "platform/engine/Engine.h"
@@ -16,9 +17,14 @@ IAPController* g_instance = nullptr;
 // The analytics router is polled this often while it is absent.
 constexpr float kAnalyticsPollSeconds = 1.0f;
 
-// Upper bounds of the waits on the store, so a store that never answers cannot hold the start forever.
-float ServicesTimeoutSeconds() { return engine::Setting<float>("/iap/servicesTimeoutSeconds", 30.0f); }
-float StoreTimeoutSeconds() { return engine::Setting<float>("/iap/storeTimeoutSeconds", 60.0f); }
+// An upper bound of a wait on the store, from the settings; a value that is not a positive number of
+// seconds keeps the default with a warning.
+float TimeoutSetting(const char* pointer, float fallback) {
+    const float seconds = engine::Setting<float>(pointer, fallback);
+    if (std::isfinite(seconds) && seconds > 0.0f) return seconds;
+    engine::Log::Warning("Setting {0} must be a positive number of seconds; using {1}", pointer, fallback);
+    return fallback;
+}
 
 std::string ServicesName() {
     const auto* services = engine::Services().Find<engine::StoreServices>();
@@ -32,6 +38,8 @@ IAPController* IAPController::Instance() { return g_instance; }
 void IAPController::Awake() {
     if (engine::Engine::Running()) Products = CatalogueFromSettings(engine::Setting<nlohmann::json>("/iap", {}));
     subscriptionsInEditor = engine::Setting<bool>("/iap/subscriptionsInEditor", subscriptionsInEditor);
+    servicesTimeoutSeconds_ = TimeoutSetting("/iap/servicesTimeoutSeconds", servicesTimeoutSeconds_);
+    storeTimeoutSeconds_ = TimeoutSetting("/iap/storeTimeoutSeconds", storeTimeoutSeconds_);
 }
 
 void IAPController::OnDestroy() {
@@ -73,7 +81,7 @@ engine::Routine IAPController::InitializeSequence() {
         auto& services = engine::Service<engine::StoreServices>();
         const std::shared_ptr<engine::ServicesInitialization> start =
             services.InitializeAsync(engine::InitializationOptions().SetEnvironmentName("production"));
-        const double servicesDeadline = engine::Time::RealtimeSinceStartupAsDouble() + ServicesTimeoutSeconds();
+        const double servicesDeadline = engine::Time::RealtimeSinceStartupAsDouble() + servicesTimeoutSeconds_;
         auto servicesUp = engine::WaitUntil([start, servicesDeadline] {
             return start->IsDone() || engine::Time::RealtimeSinceStartupAsDouble() >= servicesDeadline;
         });
@@ -89,7 +97,7 @@ engine::Routine IAPController::InitializeSequence() {
         engine::Log::Warning("IAP Failed to initialize {0} services!\n\n{1}", ServicesName(), failure.what());
         co_return;
     }
-    const double storeDeadline = engine::Time::RealtimeSinceStartupAsDouble() + StoreTimeoutSeconds();
+    const double storeDeadline = engine::Time::RealtimeSinceStartupAsDouble() + storeTimeoutSeconds_;
     auto storeAnswered = engine::WaitUntil([this, storeDeadline] {
         return storeAnswered_ || engine::Time::RealtimeSinceStartupAsDouble() >= storeDeadline;
     });

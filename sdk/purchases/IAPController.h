@@ -88,6 +88,9 @@ private:
     bool isInitializing_ = false;
     bool isInitialized_ = false;
     bool storeAnswered_ = false;  // an initialisation callback arrived since the store was started
+    // Upper bounds of the waits on the services layer and on the store's first answer ("iap" settings).
+    float servicesTimeoutSeconds_ = 30.0f;
+    float storeTimeoutSeconds_ = 60.0f;
     std::shared_ptr<engine::StoreController> storeController_;
     std::shared_ptr<engine::ExtensionProvider> extensionProvider_;
     std::vector<engine::Connection> connections_;

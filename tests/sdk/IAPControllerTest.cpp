@@ -139,11 +139,23 @@ TEST(IAPController, AfterAServicesFailureALaterInitializeStartsAgain) {
 }
 
 TEST(IAPController, AStoreThatNeverAnswersFailsTheStartAfterTheLimit) {
-    PurchaseWorld world(nlohmann::json{{"store", {{"initializeLatencySeconds", 3600}}}, {"iap", {{"storeTimeoutSeconds", 5}}}});
-    world.Initialize();
-    EXPECT_TRUE(PurchaseWorld::Logged(LogLevel::Warning,
-                                      "IAP initialize failed: PurchasingUnavailable the store did not answer in time"));
-    EXPECT_EQ(world.events, std::vector<std::string>{"initialize False"});
+    {
+        PurchaseWorld world(
+            nlohmann::json{{"store", {{"initializeLatencySeconds", 3600}}}, {"iap", {{"storeTimeoutSeconds", 5}}}});
+        world.Initialize();
+        EXPECT_TRUE(PurchaseWorld::Logged(LogLevel::Warning,
+                                          "IAP initialize failed: PurchasingUnavailable the store did not answer in time"));
+        EXPECT_EQ(world.events, std::vector<std::string>{"initialize False"});
+    }
+
+    PurchaseWorld slowServices(nlohmann::json{{"store", {{"servicesLatencySeconds", 3600}}},
+                                              {"iap", {{"servicesTimeoutSeconds", 2}, {"storeTimeoutSeconds", -1}}}});
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "Setting /iap/storeTimeoutSeconds must be a positive number"));
+    slowServices.StartAnalytics();
+    slowServices.iap->Initialize();
+    ASSERT_TRUE(slowServices.world().FramesUntil([&] { return !slowServices.iap->IsInitializing(); }));
+    EXPECT_TRUE(PurchaseWorld::Logged(
+        LogLevel::Warning, "IAP Failed to initialize Gaming services!\n\nthe services layer did not answer in time"));
 }
 
 TEST(IAPController, RestoreOnADesktopPlatformAnswersTrueAtOnce) {
@@ -290,6 +302,8 @@ TEST(IAPController, PriceOfAnEntryPricedInEuros) {
     EXPECT_EQ(removeAds->GetPriceAmount(), 0.99f);
     EXPECT_EQ(removeAds->GetPriceCurrency(), "EUR");
     EXPECT_EQ(removeAds->GetReceipt(), "");
+    world.iap->OnPurchaseComplete(*removeAds->product);
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "localizedPrice: 0.99 localizedPriceString: 0.99 EUR isoCurrencyCode: EUR"));
 }
 
 TEST(IAPController, UnknownIdentifiersAndStoreProductsAreLoggedAndIgnored) {
