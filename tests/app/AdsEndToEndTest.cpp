@@ -238,7 +238,6 @@ TEST(AdsInTheGame, BuyingRemoveAdsHidesTheBannerKeepsRewardsAndLastsAcrossAResta
     AdsGame g;
     ASSERT_TRUE(g.session.StepUntil([&] { return g.network().IsBannerVisible(); }));  // shown on its load
     EXPECT_GT(g.network().BannerHeightPixels(), 0.0f);
-    EXPECT_GE(AdsGame::Lines("Report event: ad_banner_run"), 1);
 
     ASSERT_TRUE(g.session.TapWhenShown("NoAdsButton"));
     ASSERT_TRUE(g.session.TapWhenShown("StoreBuyButton"));

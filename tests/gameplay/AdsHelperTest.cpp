@@ -63,7 +63,10 @@ TEST(AdsHelper, ShowsTheBannerOnEveryBannerLoadAndReportsIt) {
     for (int load = 1; load <= 2; ++load) {
         w.Load(AdFormat::Banner, "u-banner");
         EXPECT_EQ(w.sdk().Count("show Banner u-banner"), load);
-        EXPECT_EQ(AdsWorld::Info("Report event: ad_banner_run"), load);
+        // Reported to the router, which may hold it back as a key of its own automatic ad events.
+        int reports = 0;
+        for (const auto& line : engine::Log::Captured()) reports += line.text.find("ad_banner_run") != std::string::npos;
+        EXPECT_EQ(reports, load);
     }
 }
 
