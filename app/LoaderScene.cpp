@@ -5,6 +5,7 @@
 #include "app/InterfaceBuilder.h"
 #include "app/Palette.h"
 #include "interface/Loader.h"
+#include "interface/StartEventJournal.h"
 #include "interface/UIButton.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EventSystem.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
+#include "sdk/analytics/AnalyticsController.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -67,6 +69,13 @@ void StartView(engine::Scene& scene, Loader& loader) {
     policy->OnClick.AddAuthoredListener([&loader] { loader.PrivacyPolicy(); });
 }
 
+StartEventJournal* Journal(SDK::Analytics::AnalyticsController& router) {
+    if (auto* journal = router.GetComponent<StartEventJournal>()) return journal;
+    auto* journal = router.gameObject().AddComponent<StartEventJournal>();
+    journal->Open(router);
+    return journal;
+}
+
 }  // namespace
 
 namespace scenes {
@@ -81,6 +90,7 @@ void BuildLoader(engine::Scene& scene) {
     auto* loader = object->AddComponent<Loader>();
     if (auto config = Configuration::Load(Configuration::DefaultFile())) loader->config = std::move(*config);
     loader->analytics = sdk.analytics;
+    loader->journal = Journal(*sdk.analytics);
     loader->ads = sdk.ads;
     loader->iap = sdk.iap;
     StartView(scene, *loader);

@@ -210,6 +210,7 @@ private:
     void ShowPoints();
     void RateLevelOnCompleteClip(int level);
     engine::Routine RatePrompt(int level);
+    engine::Routine ShowNextButtonWhenReopened();
 
     // Reports.
     void SetCustomKey(const std::string& key, const std::string& value);
@@ -238,6 +239,7 @@ private:
     engine::RoutineHandle ratePrompt_;
     engine::RoutineHandle connectionCheck_;
     engine::RoutineHandle connectionPopup_;
+    engine::RoutineHandle nextButtonAfterRate_;
     std::vector<engine::Connection> sdkHooks_;
     std::vector<engine::Connection> judging_;
 };

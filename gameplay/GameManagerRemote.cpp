@@ -7,13 +7,21 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "sdk/ads/AdsController.h"
+#include "sdk/analytics/AnalyticsController.h"
 
 using engine::Log;
 
+// The router's typed value: the remote one once fetched, else the declared default. A key the settings
+// do not declare, or declare with another type, is a settings error: it reads as zero or false.
 template <typename T>
 T GameManager::RemoteValue(const char* key) const {
-    const std::string pointer = std::string("/remoteConfig/values/") + key;
-    return engine::Setting<T>(pointer.c_str(), T{});
+    if (!analytics) return T{};
+    try {
+        return analytics->GetRemoteConfigValue<T>(key);
+    } catch (const SDK::Analytics::RemoteConfig::RemoteConfigError& error) {
+        Log::Error("GameManager: {0}", error.what());
+        return T{};
+    }
 }
 
 template int GameManager::RemoteValue<int>(const char* key) const;

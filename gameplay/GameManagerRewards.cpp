@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kRatePromptDelaySeconds = 0.2f;
 constexpr int kRateReminders = 100;
+constexpr int kReopenFrames = 10;  // a switch with no delay takes one
 
 }  // namespace
 
@@ -51,5 +52,14 @@ void GameManager::ShowRateScreen(bool show) {
         view->ShowRateScreen();
         return;
     }
-    if (view->CloseRateScreen()) view->ShowNextButton(itsBonusLevel);
+    if (!view->CloseRateScreen()) return;
+    StopCoroutine(nextButtonAfterRate_);
+    nextButtonAfterRate_ = StartCoroutine(ShowNextButtonWhenReopened());
+}
+
+// The screens come back with the next switch, and reopening the level-complete screen hides its next
+// button: it is shown once the screen is open again.
+engine::Routine GameManager::ShowNextButtonWhenReopened() {
+    for (int frame = 0; frame < kReopenFrames && !view->IsLevelCompleteOpen(); ++frame) co_await engine::NextFrame();
+    if (view->IsLevelCompleteOpen()) view->ShowNextButton(itsBonusLevel);
 }

@@ -45,6 +45,7 @@ public:
     virtual void ShowNextButton(bool bonusLevel) = 0;
     virtual void HideNextButton() = 0;
     virtual void ShowBonusOffer() = 0;
+    virtual bool IsLevelCompleteOpen() const = 0;
     // The rate screen over what is open, which it remembers.
     virtual void ShowRateScreen() = 0;
     // Reopens what was open before the rate screen; true when the level-complete screen is among it.

@@ -34,6 +34,9 @@ struct PrefsKeys {
     static constexpr const char* AllowConsent = "allowConsent";
     // int, absent 0: 1 once the consent question has been answered; the toggles show while it is <= 0.
     static constexpr const char* AskForConsent = "askForConsent";
+    // string (JSON), absent: none. Start-up events reported before the analytics router was up, as
+    // [kind, name] pairs, until it has delivered them.
+    static constexpr const char* PendingStartEvents = "pendingStartEvents";
     // presence key: the terms acceptance has been reported.
     static constexpr const char* TermsAccepted = "terms_accepted";
     // bool, absent true: haptic feedback on.

@@ -2,16 +2,19 @@
 
 #include "gameplay/PrefsKeys.h"
 #include "interface/SoundManager.h"
+#include "interface/StartEventJournal.h"
 #include "interface/UIButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/Toggle.h"
 #include "platform/services/System.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
+#include "sdk/analytics/gameanalytics/GAController.h"
 #include "sdk/purchases/IAPController.h"
 
 using engine::Log;
@@ -37,7 +40,7 @@ void Loader::Start() {
     if (!prefs.HasKey(PrefsKeys::FirstStart)) {
         prefs.SetInt(PrefsKeys::FirstStart, 1);
         prefs.Save();
-        analytics->ReportEvent("install_app");
+        journal->ReportEvent("install_app");
         StartCoroutine(SendGA());
     }
     if (askForConsent) {
@@ -77,19 +80,23 @@ void Loader::Play() {
     prefs.SetInt(PrefsKeys::AskForConsent, 1);
     prefs.Save();
     ads->SetConsent(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
-    analytics->ReportEvent("start_app");
+    journal->ReportEvent("start_app");
     if (!prefs.HasKey(PrefsKeys::TermsAccepted)) {
         prefs.SetInt(PrefsKeys::TermsAccepted, 1);
         prefs.Save();
-        analytics->ReportEvent("terms_accepted");
-        analytics->ReportDesignEvent("terms_accepted");
+        journal->ReportEvent("terms_accepted");
+        journal->ReportDesignEvent("terms_accepted");
     }
     StartCoroutine(LoadAsyncronously());
 }
 
+// The design event waits for the router and for its gameplay-analytics back-end to be in place.
 engine::Routine Loader::SendGA() {
     SDK::Analytics::AnalyticsController* router = analytics;
-    co_await engine::WaitUntil([router] { return router->IsInitialized(); });
+    co_await engine::WaitUntil([router] {
+        const auto* ga = engine::Engine::Get().scene().FindObjectOfType<SDK::Analytics::Controllers::GAController>();
+        return router->IsInitialized() && ga && ga->addGAObject();
+    });
     router->ReportDesignEvent("install_app");
 }
 

@@ -25,6 +25,7 @@ namespace SDK::Monetization::IAP {
 class IAPController;
 }
 
+class StartEventJournal;
 class UIButton;
 
 class Loader : public engine::Component {
@@ -36,6 +37,7 @@ public:
     engine::Toggle* consent = nullptr;
     SDK::Monetization::IAP::IAPController* iap = nullptr;
     SDK::Analytics::AnalyticsController* analytics = nullptr;
+    StartEventJournal* journal = nullptr;  // the start-up events go through it
     std::shared_ptr<engine::AsyncOperation> operation;  // the scene load, once started
     bool askForConsent = false;  // the player has never passed the start view
 

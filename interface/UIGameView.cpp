@@ -112,6 +112,11 @@ void UIGameView::HideNextButton() { parts_.ui->GetScreen<LevelCompleteScreen>()-
 
 void UIGameView::ShowBonusOffer() { parts_.ui->ShowScreen<BonusLevelCompleteScreen>(0); }
 
+bool UIGameView::IsLevelCompleteOpen() const {
+    const auto& open = parts_.ui->ActiveScreens();
+    return std::find(open.begin(), open.end(), parts_.ui->GetScreen<LevelCompleteScreen>()) != open.end();
+}
+
 void UIGameView::ShowRateScreen() {
     ratePreviousScreens_ = parts_.ui->ActiveScreens();
     parts_.ui->ShowScreen<RateScreen>(0);

@@ -51,6 +51,7 @@ public:
     void ShowNextButton(bool bonusLevel) override;
     void HideNextButton() override;
     void ShowBonusOffer() override;
+    bool IsLevelCompleteOpen() const override;
     void ShowRateScreen() override;
     bool CloseRateScreen() override;
     void FoldSettings() override;

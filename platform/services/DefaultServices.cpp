@@ -9,6 +9,7 @@
 #include "platform/services/EventLog.h"
 #include "platform/services/GameplayAnalytics.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/LocalAnalyticsClient.h"
 #include "platform/services/ReviewService.h"
 #include "platform/services/Social.h"
 #include "platform/services/System.h"
@@ -29,6 +30,8 @@ void InstallDefaultServices(ServiceRegistry& registry) {
     registry.Install<AudioBackend>(std::make_unique<HeadlessAudioBackend>());
     registry.Install<HapticsDevice>(std::make_unique<LocalHapticsDevice>(LocalHapticsDevice::Behaviour::FromSettings()));
     registry.Install<ReviewService>(std::make_unique<LocalReviewService>(LocalReviewService::Behaviour::FromSettings()));
+    registry.Install<AnalyticsClient>(std::make_unique<LocalAnalyticsClient>(
+        LocalAnalyticsClient::Behaviour::FromSettings(), LocalRemoteConfig::Behaviour::FromSettings()));
     registry.Install<GameplayAnalyticsClient>(
         std::make_unique<LocalGameplayAnalytics>(LocalGameplayAnalytics::Behaviour::FromSettings()));
     registry.Install<SocialClient>(std::make_unique<LocalSocialService>(LocalSocialService::Behaviour::FromSettings()));

@@ -1,43 +1,123 @@
 #include "sdk/analytics/AnalyticsController.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "sdk/SDKTools.h"
+#include "sdk/ads/AdsController.h"
+#include "sdk/analytics/appsflyer/AppsFlyerController.h"
+#include "sdk/analytics/facebook/FacebookController.h"
+#include "sdk/analytics/firebase/FirebaseController.h"
+#include "sdk/analytics/gameanalytics/GAController.h"
+#include "sdk/analytics/remoteconfig/RemoteConfigDefaults.h"
+#include "sdk/purchases/IAPController.h"
 
 namespace SDK::Analytics {
 namespace {
+
 AnalyticsController* g_instance = nullptr;
+
+// The back-end of that type on the router's object: the one there, or a new one.
+template <typename T>
+T* Companion(engine::GameObject& object) {
+    if (T* existing = object.GetComponent<T>()) return existing;
+    return object.AddComponent<T>();
 }
+
+}  // namespace
 
 AnalyticsController* AnalyticsController::Instance() { return g_instance; }
 
-void AnalyticsController::Initialize() {
-    g_instance = this;
-    if (isInitialized_) return;
-    isInitialized_ = true;
-    OnInitialize.Invoke();
+void AnalyticsController::Awake() {
+    if (!engine::Engine::Running()) return;
+    const nlohmann::json& settings = engine::Engine::Get().settings();
+    if (settings.is_object() && settings.contains("analytics")) ApplySettings(settings["analytics"]);
 }
 
 void AnalyticsController::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-void AnalyticsController::ReportEvent(const std::string& key, EventParameters parameters) {
-    ReportEvent(false, key, std::move(parameters));
+void AnalyticsController::Initialize() {
+    g_instance = this;
+    // Revenue reporting hands the revenue keys' target currencies to the currency converters here, on
+    // every call.
+    if (isInitialized_) return;
+    if (sequence_) StopCoroutine(sequence_);
+    sequence_ = StartCoroutine(InitializationSequence());
 }
 
-void AnalyticsController::ReportAutoEvent(const std::string& key, EventParameters parameters) {
-    ReportEvent(true, key, std::move(parameters));
+engine::Routine AnalyticsController::InitializationSequence() {
+    StartFirebase();
+    co_await WaitForStartup("FirebaseController", [this] { return firebase_->IsInitialized(); });
+    StartFacebook();
+    co_await WaitForStartup("FacebookController", [this] { return facebook_->IsInitialized(); });
+    StartAppsFlyerAndGameAnalytics();
+    co_await WaitForStartup("GAController", [this] { return gameAnalytics_->IsInitialized(); });
+    FlushGameplayEvents();
+    CompleteInitialization();
+
+    co_await WaitForStartup("AdsController", [] { return Monetization::Ads::AdsController::Instance() != nullptr; });
+    // Here the advertising controller's notifications become automatic ad events, and its paid
+    // impressions revenue reports.
+    co_await WaitForStartup("IAPController", [] { return Monetization::IAP::IAPController::Instance() != nullptr; });
+    // Here purchases become revenue reports.
+    if (DebugKeys) {
+        const std::string prefix = SDKTools::packageName;
+        SetCustomKey(prefix + "_Version", SDKTools::version, true);
+        SetCustomKey(prefix + "_ADS_AutoReportRevenue", engine::BoolText(autoReportAdRevenue), true);
+        SetCustomKey(prefix + "_IAP_AutoReportRevenue", engine::BoolText(autoReportIAPRevenue), true);
+    }
+    co_await engine::NextFrame();
 }
 
-void AnalyticsController::ReportEvent(bool /*autoEvent*/, const std::string& key, EventParameters /*parameters*/) {
-    engine::Log::Info("Report event: {0}", key);
+engine::Routine AnalyticsController::WaitForStartup(std::string what, std::function<bool()> ready) {
+    const double deadline = engine::Time::RealtimeSinceStartupAsDouble() + startupTimeoutSeconds;
+    auto upOrLate = engine::WaitUntil(
+        [ready, deadline] { return ready() || engine::Time::RealtimeSinceStartupAsDouble() >= deadline; });
+    co_await upOrLate;
+    if (!ready()) {
+        engine::Log::Error("Analytics {0} is not up after {1} s; going on without it", what, startupTimeoutSeconds);
+    }
 }
 
-void AnalyticsController::ReportDesignEvent(const std::string& key, EventParameters parameters) {
-    ReportDesignEvent(key, 0.0f, std::move(parameters));
+void AnalyticsController::StartFirebase() {
+    if (firebase_) return;
+    firebase_ = Companion<Controllers::FirebaseController>(gameObject());
+    fetchConnection_ = firebase_->OnFetch.Connect([this] {
+        isFetchedRemoteConfig_ = true;
+        OnFetchRemoteConfig.Invoke();
+    });
+    const RemoteConfig::Defaults defaults = RemoteConfig::BuildDefaults(remoteConfigDefaults);
+    engine::Log::Info(RemoteConfig::DefaultsLogLine(defaults));
+    firebase_->Initialize(defaults);
 }
 
-void AnalyticsController::ReportDesignEvent(const std::string& /*key*/, float /*value*/, EventParameters /*parameters*/) {}
+void AnalyticsController::StartFacebook() {
+    if (facebook_) return;
+    facebook_ = Companion<Controllers::FacebookController>(gameObject());
+    facebook_->Initialize();
+}
 
-void AnalyticsController::SetCustomKey(const std::string& /*key*/, const std::string& /*value*/, bool /*log*/) {}
+void AnalyticsController::StartAppsFlyerAndGameAnalytics() {
+    if (!appsFlyer_) {
+        appsFlyer_ = Companion<Controllers::AppsFlyerController>(gameObject());
+        appsFlyer_->Initialize(appsFlyerDevKey, appsFlyerAppID, appsFlyerUWPAppID, appsFlyerMacOSAppID, appsFlyerIsDebug,
+                               appsFlyerGetConversionData);
+    }
+    if (!gameAnalytics_) {
+        gameAnalytics_ = Companion<Controllers::GAController>(gameObject());
+        gameAnalytics_->Initialize(enableCustomGameAnalytics);
+    }
+}
+
+void AnalyticsController::CompleteInitialization() {
+    isInitialized_ = true;
+    OnInitialize.Invoke();
+    std::deque<DelayedEvent> delayed;
+    delayed.swap(delayedEvents_);
+    for (DelayedEvent& event : delayed) ReportEvent(event.autoEvent, event.key, std::move(event.parameters));
+}
 
 }  // namespace SDK::Analytics

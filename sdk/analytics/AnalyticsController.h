@@ -1,40 +1,186 @@
 #pragma once
 // The one entry point for analytics in the SDK layer: it starts the analytics back-ends, queues what is
 // reported before they are up, guards the automatic keys and routes every report to its back-ends.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Event.h"
 #include "sdk/SDKController.h"
+#include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"
+#include "sdk/analytics/remoteconfig/RemoteConfigValue.h"
 
 namespace SDK::Analytics {
 
+namespace Controllers {
+class FirebaseController;
+class FacebookController;
+class AppsFlyerController;
+class GAController;
+}  // namespace Controllers
+
 class AnalyticsController : public SDKController {
 public:
+    // A report that came before the router was up, replayed in order once it is.
+    struct DelayedEvent {
+        std::string key;
+        EventParameters parameters;
+        bool autoEvent = false;
+        // Set for a design, progression or resource event: the call waiting for the gameplay back-end.
+        std::function<void(Controllers::GAController&)> gameplay;
+    };
+
     // The single instance, set by Initialize; null before and once it is destroyed.
     static AnalyticsController* Instance();
 
+    // ---- Settings, from the "analytics" settings section when the router is created ----
+    bool DebugKeys = false;
+    bool handleEventsBeforeInitialization = true;
+    // Back-end selection for the build; read only by ApplySDK.
+    bool firebase = false;
+    bool facebook = false;
+    bool appMetrica = false;
+    bool appsFlyer = false;
+    bool gameAnalytics = false;
+    bool gameAnalytics_ilrd = true;
+    bool velmora = false;
+    bool autoReportAdRevenue = true;
+    bool autoReportIAPRevenue = true;
+    bool enableCustomGameAnalytics = false;
+    // {"key": ..., "value": ...} entries, in registration order.
+    std::vector<RemoteConfig::RemoteConfigValue> remoteConfigDefaults;
+    std::string appsFlyerDevKey;
+    std::string appsFlyerAppID;
+    std::string appsFlyerUWPAppID;
+    std::string appsFlyerMacOSAppID;
+    bool appsFlyerIsDebug = false;
+    bool appsFlyerGetConversionData = false;
+    // Upper bound of each start-up wait, in seconds of real time; a back-end that is not up by then is
+    // left behind with an error line.
+    float startupTimeoutSeconds = 30.0f;
+    // The most reports kept before start-up; the oldest one goes, with a warning, to make room.
+    int delayedEventsLimit = 1000;
+
+    // ---- Revenue auto-reporting: its settings and handlers go here, defined in AnalyticsControllerRevenue.cpp ----
+
+    // Game events may not use these while revenue is reported automatically.
+    static constexpr std::array<const char*, 4> reservedRevenueEvents = {"ads_revenue", "iap_revenue", "app_revenue",
+                                                                         "ad_impression"};
+
+    // Reads the fields above from the section; a value of the wrong type or out of range gets a
+    // warning and keeps its default.
+    void ApplySettings(const nlohmann::json& analyticsSettings);
+
+    const std::vector<RemoteConfig::RemoteConfigValue>& RemoteConfigDefaults() const { return remoteConfigDefaults; }
+    const std::string& AppsFlyerDevKey() const { return appsFlyerDevKey; }
+    const std::string& AppsFlyerAppID() const { return appsFlyerAppID; }
+    const std::string& AppsFlyerUWPAppID() const { return appsFlyerUWPAppID; }
+    const std::string& AppsFlyerMacOSAppID() const { return appsFlyerMacOSAppID; }
+    bool AppsFlyerIsDebug() const { return appsFlyerIsDebug; }
+    bool AppsFlyerGetConversionData() const { return appsFlyerGetConversionData; }
+
+    // ---- Start-up ----
+    // Starts the back-ends one after another on this object; again while still starting, it starts over
+    // with the back-ends it already has.
     void Initialize();
     bool IsInitialized() const { return isInitialized_; }
+    bool IsFetchedRemoteConfig() const { return isFetchedRemoteConfig_; }
     engine::OwnedEvent<AnalyticsController> OnInitialize;
+    engine::OwnedEvent<AnalyticsController> OnFetchRemoteConfig;
 
+    // The back-ends, each null until its step of the start-up.
+    Controllers::FirebaseController* FirebaseController() const { return firebase_; }
+    Controllers::FacebookController* FacebookController() const { return facebook_; }
+    Controllers::AppsFlyerController* AppsFlyerController() const { return appsFlyer_; }
+    Controllers::GAController* GameAnalyticsController() const { return gameAnalytics_; }
+
+    const std::deque<DelayedEvent>& DelayedEvents() const { return delayedEvents_; }
+
+    // ---- Reports ----
     void ReportEvent(const std::string& key, EventParameters parameters = std::nullopt);
     void ReportAutoEvent(const std::string& key, EventParameters parameters = std::nullopt);
     void ReportEvent(bool autoEvent, const std::string& key, EventParameters parameters);
     void ReportDesignEvent(const std::string& key, EventParameters parameters = std::nullopt);
     void ReportDesignEvent(const std::string& key, float value, EventParameters parameters = std::nullopt);
+    void ReportResourceEvent(ResourceFlowType flow, const std::string& currency, float amount, const std::string& itemType,
+                             const std::string& itemId, EventParameters parameters = std::nullopt);
+    void ReportProgressionEvent(ProgressionStatus status, const std::string& progression);
+    void ReportProgressionEvent(ProgressionStatus status, const std::string& progression, int score);
+    void ReportProgressionEvent(ProgressionStatus status, const std::string& progression1, const std::string& progression2);
+    void ReportProgressionEvent(ProgressionStatus status, const std::string& progression1, const std::string& progression2,
+                                int score);
+    void ReportProgressionEvent(ProgressionStatus status, const std::string& progression1, const std::string& progression2,
+                                const std::string& progression3);
+    void ReportProgressionEvent(ProgressionStatus status, const std::string& progression1, const std::string& progression2,
+                                const std::string& progression3, int score);
+    // Custom keys are not queued: before start-up they are lost with a warning.
     void SetCustomKey(const std::string& key, const std::string& value, bool log = false);
+
+    // ---- Remote configuration ----
+    // The first declared value of that key, or null with a warning.
+    const RemoteConfig::RemoteConfigValue* GetRemoteConfigValueByKey(const std::string& key) const;
+    // The live value of a declared key, as bool, int32_t, double or std::string: the type its default
+    // has, or a RemoteConfigError. Before the defaults are registered with the service, the default.
+    template <typename T>
+    T GetRemoteConfigValue(const std::string& key) const {
+        static_assert(kReadable<T>, "remote values are read as bool, int32_t, double or std::string");
+        return std::get<T>(ReadRemoteConfig(key, RemoteConfig::TypedValue(std::in_place_type<T>)));
+    }
+    template <typename T>
+    T GetRemoteConfigValue(const RemoteConfig::RemoteConfigValue& value) const {
+        static_assert(kReadable<T>, "remote values are read as bool, int32_t, double or std::string");
+        return std::get<T>(ReadRemoteConfig(value, RemoteConfig::TypedValue(std::in_place_type<T>)));
+    }
 
     // Authoring: sets the analytics switches from the "analytics" settings section.
     static void ApplySDK(const nlohmann::json& analyticsSettings);
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
 
 private:
+    template <typename T>
+    static constexpr bool kReadable = std::is_same_v<T, bool> || std::is_same_v<T, int32_t> ||
+                                      std::is_same_v<T, double> || std::is_same_v<T, std::string>;
+
+    // `requested` holds an empty value of the type asked for; the answer has the same type.
+    RemoteConfig::TypedValue ReadRemoteConfig(const std::string& key, const RemoteConfig::TypedValue& requested) const;
+    RemoteConfig::TypedValue ReadRemoteConfig(const RemoteConfig::RemoteConfigValue& value,
+                                              const RemoteConfig::TypedValue& requested) const;
+
+    engine::Routine InitializationSequence();
+    // Waits until `ready` holds, at most startupTimeoutSeconds, with an error line naming `what` after that.
+    engine::Routine WaitForStartup(std::string what, std::function<bool()> ready);
+    void StartFirebase();
+    void StartFacebook();
+    void StartAppsFlyerAndGameAnalytics();
+    void CompleteInitialization();
+
+    // Report paths
+    bool IsGuarded(const std::string& key) const;
+    void Enqueue(DelayedEvent event);
+    // Hands the call to the gameplay back-end once it is up; before, it waits in the queue.
+    void ToGameplay(const std::string& name, std::function<void(Controllers::GAController&)> call);
+    void FlushGameplayEvents();
+
     bool isInitialized_ = false;
+    bool isFetchedRemoteConfig_ = false;
+    bool gameplayReady_ = false;
+    engine::RoutineHandle sequence_;
+    Controllers::FirebaseController* firebase_ = nullptr;
+    Controllers::FacebookController* facebook_ = nullptr;
+    Controllers::AppsFlyerController* appsFlyer_ = nullptr;
+    Controllers::GAController* gameAnalytics_ = nullptr;
+    engine::Connection fetchConnection_;
+    std::deque<DelayedEvent> delayedEvents_;
 };
 
 }  // namespace SDK::Analytics

@@ -30,4 +30,8 @@ using ParameterList = std::vector<std::pair<std::string, ParameterValue>>;
 // No map at all is not the same as an empty map to every back-end.
 using EventParameters = std::optional<ParameterList>;
 
+// The value's text form: integers and floats in decimal, booleans "True"/"False", a decimal as written,
+// an enumeration value by its member name, an object as JSON (a JSON text as the text itself).
+std::string ParameterText(const ParameterValue& value);
+
 }  // namespace SDK::Analytics

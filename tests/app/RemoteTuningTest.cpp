@@ -100,3 +100,13 @@ TEST(RemoteTuning, TheRatePromptComesOncePerPositionAndTheLastPositionIsKept) {
     ASSERT_TRUE(s.StepUntil(rateShown));
     EXPECT_EQ(s.prefs().GetInt(PrefsKeys::LastReviewLevel), 4);
 }
+
+TEST(RemoteTuning, ClosingTheRateScreenOverTheLevelCompleteScreenBringsBackItsNextButton) {
+    GameSession s(Remote(30, 10, 3, 1000, true, 0, false, 4, 0));
+    ASSERT_TRUE(s.runner().Solve());
+    ASSERT_TRUE(s.StepUntil([&] { return s.ButtonNamed("NextButton") != nullptr; }));
+    s.game().ShowRateScreen(true);
+    ASSERT_TRUE(s.TapWhenShown("RateCloseButton"));
+    EXPECT_TRUE(s.StepUntil([&] { return s.ButtonNamed("NextButton") != nullptr; }));
+    EXPECT_EQ(s.Screens(), std::vector<std::string>{"LevelCompleteScreen"});
+}

@@ -55,6 +55,7 @@ public:
     void ShowHintButton(bool show) override { trace.push_back(fmt::format("ShowHintButton {0}", show)); }
     void SetHintAdRequired(bool required) override { trace.push_back(fmt::format("SetHintAdRequired {0}", required)); }
     void ShowAdLoader(bool show) override { trace.push_back(fmt::format("ShowAdLoader {0}", show)); }
+    bool IsLevelCompleteOpen() const override { return true; }
     void ShowRemoveAdsButton(bool) override {}  // every frame
     void ShowAdNotLoaded(float seconds) override { trace.push_back(fmt::format("ShowAdNotLoaded {0}", seconds)); }
     void ShowNoConnection(bool show) override { trace.push_back(fmt::format("ShowNoConnection {0}", show)); }

@@ -26,6 +26,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
+#include "sdk/analytics/AnalyticsController.h"
 #include "support/TempFolder.h"
 
 namespace testsupport {
@@ -53,7 +54,7 @@ public:
         engine::Input::Reset();
         engine::Log::ClearCapture();
         auto settings = application::LoadSettings({});
-        engine::MergeSettings(*settings, overrides_);
+        if (overrides_.is_object()) engine::MergeSettings(*settings, overrides_);  // {} is no overrides
         engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{folder_ / "data", std::move(*settings)});
         if (seed) seed(engine_->prefs());
         application::RegisterScenes(engine_->scenes());
@@ -65,8 +66,13 @@ public:
         return !pressPlay_ || PressPlay();
     }
 
-    // Taps play on the start view; true once the game scene shows a level with its screen.
+    // Taps play on the start view, once the analytics router is up with its remote values (or has given up
+    // on them), as a player takes a moment to tap; true once the game scene shows a level with its screen.
     bool PressPlay() {
+        StepUntil([] {
+            const auto* analytics = SDK::Analytics::AnalyticsController::Instance();
+            return analytics && analytics->IsInitialized() && analytics->IsFetchedRemoteConfig();
+        });
         return runner_->Tap("PlayButton") && StepUntil([this] { return !Level().empty() && !Screens().empty(); });
     }
 

@@ -1,13 +1,19 @@
 #include "sdk/analytics/AnalyticsController.h"
 
-#include "platform/engine/Log.h"
-
 namespace SDK::Analytics {
 namespace {
 AnalyticsController* g_instance = nullptr;
 }
 
 AnalyticsController* AnalyticsController::Instance() { return g_instance; }
+
+void AnalyticsController::Awake() {}
+
+void AnalyticsController::OnDestroy() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void AnalyticsController::ApplySettings(const nlohmann::json&) {}
 
 void AnalyticsController::Initialize() {
     g_instance = this;
@@ -16,28 +22,36 @@ void AnalyticsController::Initialize() {
     OnInitialize.Invoke();
 }
 
-void AnalyticsController::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+void AnalyticsController::ReportEvent(const std::string&, EventParameters) {}
+void AnalyticsController::ReportAutoEvent(const std::string&, EventParameters) {}
+void AnalyticsController::ReportEvent(bool, const std::string&, EventParameters) {}
+void AnalyticsController::ReportDesignEvent(const std::string&, EventParameters) {}
+void AnalyticsController::ReportDesignEvent(const std::string&, float, EventParameters) {}
+void AnalyticsController::ReportResourceEvent(ResourceFlowType, const std::string&, float, const std::string&,
+                                              const std::string&, EventParameters) {}
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus, const std::string&) {}
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus, const std::string&, int) {}
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus, const std::string&, const std::string&) {}
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus, const std::string&, const std::string&, int) {}
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus, const std::string&, const std::string&,
+                                                 const std::string&) {}
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus, const std::string&, const std::string&,
+                                                 const std::string&, int) {}
+void AnalyticsController::SetCustomKey(const std::string&, const std::string&, bool) {}
+
+const RemoteConfig::RemoteConfigValue* AnalyticsController::GetRemoteConfigValueByKey(const std::string&) const {
+    return nullptr;
 }
 
-void AnalyticsController::ReportEvent(const std::string& key, EventParameters parameters) {
-    ReportEvent(false, key, std::move(parameters));
+// Without analytics every read answers the empty value of its type.
+RemoteConfig::TypedValue AnalyticsController::ReadRemoteConfig(const std::string&,
+                                                                const RemoteConfig::TypedValue& requested) const {
+    return requested;
 }
 
-void AnalyticsController::ReportAutoEvent(const std::string& key, EventParameters parameters) {
-    ReportEvent(true, key, std::move(parameters));
+RemoteConfig::TypedValue AnalyticsController::ReadRemoteConfig(const RemoteConfig::RemoteConfigValue&,
+                                                                const RemoteConfig::TypedValue& requested) const {
+    return requested;
 }
-
-void AnalyticsController::ReportEvent(bool /*autoEvent*/, const std::string& key, EventParameters /*parameters*/) {
-    engine::Log::Info("Report event: {0}", key);
-}
-
-void AnalyticsController::ReportDesignEvent(const std::string& key, EventParameters parameters) {
-    ReportDesignEvent(key, 0.0f, std::move(parameters));
-}
-
-void AnalyticsController::ReportDesignEvent(const std::string& /*key*/, float /*value*/, EventParameters /*parameters*/) {}
-
-void AnalyticsController::SetCustomKey(const std::string& /*key*/, const std::string& /*value*/, bool /*log*/) {}
 
 }  // namespace SDK::Analytics

@@ -1,0 +1,152 @@
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "sdk/analytics/AnalyticsController.h"
+#include "sdk/analytics/facebook/FacebookController.h"
+#include "sdk/analytics/firebase/FirebaseController.h"
+#include "sdk/analytics/gameanalytics/GAController.h"
+
+namespace SDK::Analytics {
+namespace {
+
+constexpr const char* kNotInitialized = "Analytics not initialized yet!";
+
+// "Report event: key", with " ( " and a " name = value " piece per parameter and " )" when it has any.
+std::string ReportLine(const std::string& key, const EventParameters& parameters) {
+    std::string line = "Report event: " + key;
+    if (!parameters || parameters->empty()) return line;
+    line += " ( ";
+    for (const auto& [name, value] : *parameters) line += " " + name + " = " + ParameterText(value) + " ";
+    return line + " )";
+}
+
+}  // namespace
+
+void AnalyticsController::ReportEvent(const std::string& key, EventParameters parameters) {
+    ReportEvent(false, key, std::move(parameters));
+}
+
+void AnalyticsController::ReportAutoEvent(const std::string& key, EventParameters parameters) {
+    ReportEvent(true, key, std::move(parameters));
+}
+
+void AnalyticsController::ReportEvent(bool autoEvent, const std::string& key, EventParameters parameters) {
+    if (!isInitialized_) {
+        if (handleEventsBeforeInitialization) {
+            Enqueue({key, std::move(parameters), autoEvent, {}});
+        } else {
+            engine::Log::Warning(kNotInitialized);
+        }
+        return;
+    }
+    if (!autoEvent && IsGuarded(key)) return;
+    if (firebase_) firebase_->ReportEvent(key, parameters);
+    if (facebook_) facebook_->ReportEvent(key, parameters);
+    engine::Log::Info(ReportLine(key, parameters));
+}
+
+bool AnalyticsController::IsGuarded(const std::string& key) const {
+    const bool reserved = std::find(reservedRevenueEvents.begin(), reservedRevenueEvents.end(), key) !=
+                          reservedRevenueEvents.end();
+    if (reserved && (autoReportAdRevenue || autoReportIAPRevenue)) {
+        engine::Log::Warning("Analytics Prevent duplicate " + key + " with auto report enabled!");
+        return true;
+    }
+    return false;
+}
+
+void AnalyticsController::Enqueue(DelayedEvent event) {
+    if (delayedEvents_.size() >= static_cast<std::size_t>(std::max(delayedEventsLimit, 1))) {
+        engine::Log::Warning("Analytics queue is full ({0} reports); dropped the oldest, {1}", delayedEventsLimit,
+                             delayedEvents_.front().key);
+        delayedEvents_.pop_front();
+    }
+    delayedEvents_.push_back(std::move(event));
+}
+
+void AnalyticsController::ToGameplay(const std::string& name, std::function<void(Controllers::GAController&)> call) {
+    if (gameplayReady_) {
+        call(*gameAnalytics_);
+        return;
+    }
+    if (!handleEventsBeforeInitialization) {
+        engine::Log::Warning(kNotInitialized);
+        return;
+    }
+    Enqueue({name, std::nullopt, false, std::move(call)});
+}
+
+void AnalyticsController::FlushGameplayEvents() {
+    gameplayReady_ = true;
+    std::deque<DelayedEvent> plain;
+    for (DelayedEvent& event : delayedEvents_) {
+        if (event.gameplay) {
+            event.gameplay(*gameAnalytics_);
+        } else {
+            plain.push_back(std::move(event));
+        }
+    }
+    delayedEvents_.swap(plain);
+}
+
+void AnalyticsController::ReportDesignEvent(const std::string& key, EventParameters parameters) {
+    ReportDesignEvent(key, 0.0f, std::move(parameters));
+}
+
+void AnalyticsController::ReportDesignEvent(const std::string& key, float value, EventParameters parameters) {
+    ToGameplay(key, [key, value, parameters](Controllers::GAController& ga) { ga.ReportDesignEvent(key, value, parameters); });
+}
+
+void AnalyticsController::ReportResourceEvent(ResourceFlowType flow, const std::string& currency, float amount,
+                                              const std::string& itemType, const std::string& itemId,
+                                              EventParameters parameters) {
+    ToGameplay(itemId, [=](Controllers::GAController& ga) {
+        ga.ReportResourceEvent(flow, currency, amount, itemType, itemId, parameters);
+    });
+}
+
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression) {
+    ToGameplay(progression, [=](Controllers::GAController& ga) { ga.ReportProgressionEvent(status, progression); });
+}
+
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression, int score) {
+    ToGameplay(progression, [=](Controllers::GAController& ga) { ga.ReportProgressionEvent(status, progression, score); });
+}
+
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression1,
+                                                 const std::string& progression2) {
+    ToGameplay(progression1,
+               [=](Controllers::GAController& ga) { ga.ReportProgressionEvent(status, progression1, progression2); });
+}
+
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression1,
+                                                 const std::string& progression2, int score) {
+    ToGameplay(progression1, [=](Controllers::GAController& ga) {
+        ga.ReportProgressionEvent(status, progression1, progression2, score);
+    });
+}
+
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression1,
+                                                 const std::string& progression2, const std::string& progression3) {
+    ToGameplay(progression1, [=](Controllers::GAController& ga) {
+        ga.ReportProgressionEvent(status, progression1, progression2, progression3);
+    });
+}
+
+void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression1,
+                                                 const std::string& progression2, const std::string& progression3,
+                                                 int score) {
+    ToGameplay(progression1, [=](Controllers::GAController& ga) {
+        ga.ReportProgressionEvent(status, progression1, progression2, progression3, score);
+    });
+}
+
+void AnalyticsController::SetCustomKey(const std::string& key, const std::string& value, bool log) {
+    if (!isInitialized_) {
+        engine::Log::Warning(kNotInitialized);
+        return;
+    }
+    if (firebase_) firebase_->SetCustomKey(key, value, log);
+}
+
+}  // namespace SDK::Analytics
