@@ -14,5 +14,7 @@ struct GameProbe {
     std::function<std::string()> currentLevel;
     std::function<std::vector<std::string>()> activeScreens;
 
+    // The running engine's probe, kept in its service registry from the first use on, so every engine
+    // starts with an empty one.
     static GameProbe& Instance();
 };

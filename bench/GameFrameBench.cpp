@@ -22,28 +22,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
+#include "ScratchFolder.h"
 
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-
-// A data folder of its own, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "penstroke-bench-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? std::filesystem::path(pattern)
-                                        : std::filesystem::temp_directory_path() / "penstroke-bench";
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A fresh install of the game, started headless and through the start view up to its first level.
 class HeadlessGame {

@@ -1,5 +1,6 @@
 // Remote tuning: the nine remote values read at start-up, their summary, and the rate prompt positions.
 #include <string>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -11,16 +12,25 @@
 
 using engine::Log;
 
-// The router's typed value: the remote one once fetched, else the declared default. A key the settings
-// do not declare, or declare with another type, is a settings error: it reads as zero or false.
+// The router's typed value: the remote one once fetched, else the declared default. A value that cannot
+// be read as T keeps the declared default (zero or false when that cannot be read either), with a line,
+// and the other values are read as usual.
 template <typename T>
 T GameManager::RemoteValue(const char* key) const {
     if (!analytics) return T{};
     try {
         return analytics->GetRemoteConfigValue<T>(key);
     } catch (const SDK::Analytics::RemoteConfig::RemoteConfigError& error) {
-        Log::Error("GameManager: {0}", error.what());
-        return T{};
+        T fallback{};
+        if (const auto* declared = analytics->GetRemoteConfigValueByKey(key)) {
+            try {
+                const SDK::Analytics::RemoteConfig::TypedValue value = declared->Value();
+                if (const T* typed = std::get_if<T>(&value)) fallback = *typed;
+            } catch (const SDK::Analytics::RemoteConfig::RemoteConfigError&) {
+            }
+        }
+        Log::Error("GameManager: {0}; {1} keeps {2}", error.what(), key, fallback);
+        return fallback;
     }
 }
 

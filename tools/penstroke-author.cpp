@@ -8,7 +8,11 @@
 //       applies the purchase, advertising and analytics settings (the shipped settings with the file's
 //       values over them) to the build switches and writes them (resources/SDKTools/Switches.json);
 //       the build reads them when it is configured.
+//   penstroke-author events [--data DIR] [--service S] [--since N]
+//       prints the event log of the data folder as a table: what left the game, numbered in order;
+//       only one service's events, or only those numbered above N.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -16,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/EventTable.h"
 #include "gameplay/Configuration.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
@@ -40,7 +45,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: penstroke-author fetch-levels [--config FILE] [--settings FILE]\n"
                  "       penstroke-author clear-prefs [--data DIR]\n"
-                 "       penstroke-author apply-sdk [--settings FILE] [--switches FILE]\n");
+                 "       penstroke-author apply-sdk [--settings FILE] [--switches FILE]\n"
+                 "       penstroke-author events [--data DIR] [--service S] [--since N]\n");
     return kUsage;
 }
 
@@ -141,6 +147,31 @@ int ApplySdk(const std::map<std::string, std::string>& options) {
     return SDK::SDKTools::CompileScriptingDefines(switchesFile) ? 0 : kFailure;
 }
 
+std::optional<long long> Count(const std::string& text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+int Events(const std::map<std::string, std::string>& options) {
+    EventTableFilter filter{OptionalValue(options, "--service"), 0};
+    if (options.contains("--since")) {
+        const auto since = Count(options.at("--since"));
+        if (!since) return Usage();
+        filter.since = *since;
+    }
+    const fs::path folder = options.contains("--data") ? fs::path(options.at("--data")) : engine::DefaultDataFolder();
+    const fs::path file = engine::SettingsDatabase(folder);
+    if (!fs::exists(file)) {
+        Log::Info("No event log at {0}; nothing has left the game there", file.string());
+        return 0;
+    }
+    const engine::EventLog log(file);
+    std::fputs(EventTable(log.StoredEvents(), filter).c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +188,10 @@ int main(int argc, char** argv) {
     if (command == "apply-sdk") {
         const auto options = ParseOptions(argc, argv, {"--settings", "--switches"});
         return options ? ApplySdk(*options) : Usage();
+    }
+    if (command == "events") {
+        const auto options = ParseOptions(argc, argv, {"--data", "--service", "--since"});
+        return options ? Events(*options) : Usage();
     }
     return Usage();
 }

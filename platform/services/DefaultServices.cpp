@@ -10,6 +10,7 @@
 #include "platform/services/GameplayAnalytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/LocalAnalyticsClient.h"
+#include "platform/services/LocalStore.h"
 #include "platform/services/ReviewService.h"
 #include "platform/services/Social.h"
 #include "platform/services/System.h"
@@ -30,6 +31,10 @@ void InstallDefaultServices(ServiceRegistry& registry) {
     registry.Install<AudioBackend>(std::make_unique<HeadlessAudioBackend>());
     registry.Install<HapticsDevice>(std::make_unique<LocalHapticsDevice>(LocalHapticsDevice::Behaviour::FromSettings()));
     registry.Install<ReviewService>(std::make_unique<LocalReviewService>(LocalReviewService::Behaviour::FromSettings()));
+    const LocalStoreBehaviour store = LocalStoreBehaviour::FromSettings();
+    registry.Install<StoreServices>(std::make_unique<LocalStoreServices>(store));
+    registry.Install<StorePurchasing>(std::make_unique<LocalStore>(
+        store, Engine::Running() ? Engine::Get().prefs().File() : std::filesystem::path()));
     registry.Install<AnalyticsClient>(std::make_unique<LocalAnalyticsClient>(
         LocalAnalyticsClient::Behaviour::FromSettings(), LocalRemoteConfig::Behaviour::FromSettings()));
     registry.Install<GameplayAnalyticsClient>(

@@ -6,6 +6,7 @@
 #include <openssl/sha.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 
 namespace engine {
 namespace {
@@ -46,10 +47,10 @@ std::string StoreReceipt::ToText() const {
 }
 
 std::optional<StoreReceipt> StoreReceipt::FromText(const std::string& text, const std::string& context) {
-    const nlohmann::json receipt = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json receipt = ParseJson(text, "the store receipt of " + context).value_or(nullptr);
     const std::optional<std::string> payloadText = StringMember(receipt, "Payload");
     const nlohmann::json payload =
-        payloadText ? nlohmann::json::parse(*payloadText, nullptr, false) : nlohmann::json();
+        payloadText ? ParseJson(*payloadText, "the receipt payload of " + context).value_or(nullptr) : nullptr;
     const std::optional<std::string> purchaseJson = StringMember(payload, "Json");
     const std::optional<std::string> signature = StringMember(payload, "Signature");
     if (!purchaseJson || !signature) {
@@ -60,7 +61,7 @@ std::optional<StoreReceipt> StoreReceipt::FromText(const std::string& text, cons
         Log::Warning("Store receipt of {0} does not match its signature; ignored", context);
         return std::nullopt;
     }
-    const nlohmann::json purchase = nlohmann::json::parse(*purchaseJson, nullptr, false);
+    const nlohmann::json purchase = ParseJson(*purchaseJson, "the purchase data of " + context).value_or(nullptr);
     const std::optional<std::string> orderId = StringMember(purchase, "orderId");
     const std::optional<std::string> productId = StringMember(purchase, "productId");
     const std::optional<std::string> typeName = StringMember(purchase, "productType");

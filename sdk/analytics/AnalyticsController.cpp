@@ -59,9 +59,9 @@ engine::Routine AnalyticsController::InitializationSequence() {
     CompleteInitialization();
 
     co_await WaitForStartup("AdsController", [] { return Monetization::Ads::AdsController::Instance() != nullptr; });
-    // Here the advertising controller's notifications become automatic ad events, and its paid
-    // impressions revenue reports.
+    ConnectAds();
     co_await WaitForStartup("IAPController", [] { return Monetization::IAP::IAPController::Instance() != nullptr; });
+    iap_ = Monetization::IAP::IAPController::Instance();
     // Here purchases become revenue reports.
     if (DebugKeys) {
         const std::string prefix = SDKTools::packageName;
@@ -118,6 +118,35 @@ void AnalyticsController::CompleteInitialization() {
     std::deque<DelayedEvent> delayed;
     delayed.swap(delayedEvents_);
     for (DelayedEvent& event : delayed) ReportEvent(event.autoEvent, event.key, std::move(event.parameters));
+}
+
+// The advertising controller's notifications become automatic ad events, and its paid impressions
+// revenue reports.
+void AnalyticsController::ConnectAds() {
+    using Monetization::Ads::AdType;
+    using Monetization::Ads::Placement;
+    ads_ = Monetization::Ads::AdsController::Instance();
+    if (!ads_) return;
+    debugAdEventKeys = std::map<AdType, std::string>{
+        {AdType::AppOpen, "app_open"}, {AdType::Banner, "banner"},
+        {AdType::Interstitial, "interstitial"}, {AdType::Rewarded, "rewarded"},
+        {AdType::RewardedInterstitial, "rewarded_interstitial"}, {AdType::MRec, "mrec"},
+    };
+    adConnections_.clear();
+    adConnections_.push_back(ads_->OnLoaded.Connect([this](AdType type) { ReportAdEvent(type, "upload"); }));
+    adConnections_.push_back(ads_->OnOpen.Connect([this](const Placement& p) { ReportAdEvent(p.type, "run"); }));
+    adConnections_.push_back(ads_->OnClick.Connect([this](const Placement& p) { ReportAdEvent(p.type, "click"); }));
+    adConnections_.push_back(ads_->OnClose.Connect([this](const Placement& p) { ReportAdEvent(p.type, "end"); }));
+    adConnections_.push_back(ads_->OnError.Connect([this](AdType type, const std::string& message) {
+        ReportAdEvent(type, "error", ParameterList{{"error", message}});
+    }));
+    // Here paid impressions become revenue reports.
+}
+
+void AnalyticsController::ReportAdEvent(Monetization::Ads::AdType type, const char* action, EventParameters parameters) {
+    const auto name = debugAdEventKeys->find(type);
+    if (name == debugAdEventKeys->end()) return;
+    ReportEvent(true, "ad_" + name->second + "_" + action, std::move(parameters));
 }
 
 }  // namespace SDK::Analytics

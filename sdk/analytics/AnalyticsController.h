@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -13,9 +15,17 @@
 
 #include "platform/engine/Event.h"
 #include "sdk/SDKController.h"
+#include "sdk/ads/AdTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"
 #include "sdk/analytics/remoteconfig/RemoteConfigValue.h"
+
+namespace SDK::Monetization::Ads {
+class AdsController;
+}
+namespace SDK::Monetization::IAP {
+class IAPController;
+}
 
 namespace SDK::Analytics {
 
@@ -103,6 +113,10 @@ public:
 
     const std::deque<DelayedEvent>& DelayedEvents() const { return delayedEvents_; }
 
+    // The ad-type names of the automatic ad events ("ad_" + name + "_run", ...); absent until the router
+    // is connected to the advertising controller.
+    std::optional<std::map<Monetization::Ads::AdType, std::string>> debugAdEventKeys;
+
     // ---- Reports ----
     void ReportEvent(const std::string& key, EventParameters parameters = std::nullopt);
     void ReportAutoEvent(const std::string& key, EventParameters parameters = std::nullopt);
@@ -163,6 +177,9 @@ private:
     void StartFacebook();
     void StartAppsFlyerAndGameAnalytics();
     void CompleteInitialization();
+    void ConnectAds();
+    // The automatic ad event of that type and action ("upload", "run", ...).
+    void ReportAdEvent(Monetization::Ads::AdType type, const char* action, EventParameters parameters = std::nullopt);
 
     // Report paths
     bool IsGuarded(const std::string& key) const;
@@ -179,7 +196,10 @@ private:
     Controllers::FacebookController* facebook_ = nullptr;
     Controllers::AppsFlyerController* appsFlyer_ = nullptr;
     Controllers::GAController* gameAnalytics_ = nullptr;
+    Monetization::Ads::AdsController* ads_ = nullptr;
+    Monetization::IAP::IAPController* iap_ = nullptr;
     engine::Connection fetchConnection_;
+    std::vector<engine::Connection> adConnections_;
     std::deque<DelayedEvent> delayedEvents_;
 };
 

@@ -46,6 +46,16 @@ void AnalyticsController::ReportEvent(bool autoEvent, const std::string& key, Ev
 }
 
 bool AnalyticsController::IsGuarded(const std::string& key) const {
+    if (debugAdEventKeys && key.starts_with("ad_")) {
+        for (const auto& [type, name] : *debugAdEventKeys) {
+            for (const char* action : {"upload", "run", "click", "end", "error"}) {
+                if (key == "ad_" + name + "_" + action) {
+                    engine::Log::Warning("Analytics Prevent duplicate debug Ad key " + key + "!");
+                    return true;
+                }
+            }
+        }
+    }
     const bool reserved = std::find(reservedRevenueEvents.begin(), reservedRevenueEvents.end(), key) !=
                           reservedRevenueEvents.end();
     if (reserved && (autoReportAdRevenue || autoReportIAPRevenue)) {

@@ -1,10 +1,12 @@
 #include "sdk/purchases/IAPController.h"
 
+#include <cmath>
 #include <exception>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "sdk/SDKTools.h"
 #include "sdk/analytics/AnalyticsController.h"
 
 namespace SDK::Monetization::IAP {
@@ -15,9 +17,14 @@ IAPController* g_instance = nullptr;
 // The analytics router is polled this often while it is absent.
 constexpr float kAnalyticsPollSeconds = 1.0f;
 
-// Upper bounds of the waits on the store, so a store that never answers cannot hold the start forever.
-float ServicesTimeoutSeconds() { return engine::Setting<float>("/iap/servicesTimeoutSeconds", 30.0f); }
-float StoreTimeoutSeconds() { return engine::Setting<float>("/iap/storeTimeoutSeconds", 60.0f); }
+// An upper bound of a wait on the store, from the settings; a value that is not a positive number of
+// seconds keeps the default with a warning.
+float TimeoutSetting(const char* pointer, float fallback) {
+    const float seconds = engine::Setting<float>(pointer, fallback);
+    if (std::isfinite(seconds) && seconds > 0.0f) return seconds;
+    engine::Log::Warning("Setting {0} must be a positive number of seconds; using {1}", pointer, fallback);
+    return fallback;
+}
 
 std::string ServicesName() {
     const auto* services = engine::Services().Find<engine::StoreServices>();
@@ -31,6 +38,8 @@ IAPController* IAPController::Instance() { return g_instance; }
 void IAPController::Awake() {
     if (engine::Engine::Running()) Products = CatalogueFromSettings(engine::Setting<nlohmann::json>("/iap", {}));
     subscriptionsInEditor = engine::Setting<bool>("/iap/subscriptionsInEditor", subscriptionsInEditor);
+    servicesTimeoutSeconds_ = TimeoutSetting("/iap/servicesTimeoutSeconds", servicesTimeoutSeconds_);
+    storeTimeoutSeconds_ = TimeoutSetting("/iap/storeTimeoutSeconds", storeTimeoutSeconds_);
 }
 
 void IAPController::OnDestroy() {
@@ -38,6 +47,14 @@ void IAPController::OnDestroy() {
 }
 
 void IAPController::RaiseError(const std::string& error) { OnError.Invoke(error); }
+
+void IAPController::ReportErrorsAsCustomKey() {
+    connections_.push_back(OnError.Connect([](const std::string& error) {
+        if (auto* analytics = Analytics::AnalyticsController::Instance()) {
+            analytics->SetCustomKey(std::string(SDKTools::packageName) + "_IAP_OnError", error, true);
+        }
+    }));
+}
 
 void IAPController::Initialize() {
     if (isInitialized_ || isInitializing_) return;
@@ -51,11 +68,20 @@ engine::Routine IAPController::InitializeSequence() {
     while (Analytics::AnalyticsController::Instance() == nullptr) {
         co_await engine::WaitForSecondsRealtime(kAnalyticsPollSeconds);
     }
+    Analytics::AnalyticsController& analytics = *Analytics::AnalyticsController::Instance();
+    if (analytics.DebugKeys) {
+        // Analytics may be up already, and then it raises OnInitialize no more.
+        if (analytics.IsInitialized()) {
+            ReportErrorsAsCustomKey();
+        } else {
+            connections_.push_back(analytics.OnInitialize.Connect([this] { ReportErrorsAsCustomKey(); }));
+        }
+    }
     try {
         auto& services = engine::Service<engine::StoreServices>();
         const std::shared_ptr<engine::ServicesInitialization> start =
             services.InitializeAsync(engine::InitializationOptions().SetEnvironmentName("production"));
-        const double servicesDeadline = engine::Time::RealtimeSinceStartupAsDouble() + ServicesTimeoutSeconds();
+        const double servicesDeadline = engine::Time::RealtimeSinceStartupAsDouble() + servicesTimeoutSeconds_;
         auto servicesUp = engine::WaitUntil([start, servicesDeadline] {
             return start->IsDone() || engine::Time::RealtimeSinceStartupAsDouble() >= servicesDeadline;
         });
@@ -71,7 +97,7 @@ engine::Routine IAPController::InitializeSequence() {
         engine::Log::Warning("IAP Failed to initialize {0} services!\n\n{1}", ServicesName(), failure.what());
         co_return;
     }
-    const double storeDeadline = engine::Time::RealtimeSinceStartupAsDouble() + StoreTimeoutSeconds();
+    const double storeDeadline = engine::Time::RealtimeSinceStartupAsDouble() + storeTimeoutSeconds_;
     auto storeAnswered = engine::WaitUntil([this, storeDeadline] {
         return storeAnswered_ || engine::Time::RealtimeSinceStartupAsDouble() >= storeDeadline;
     });

@@ -78,6 +78,8 @@ protected:
 
 private:
     engine::Routine InitializeSequence();
+    // Every error raised from now on becomes the analytics custom key "<package>_IAP_OnError".
+    void ReportErrorsAsCustomKey();
     // Configures the catalogue and starts the purchasing library; throws what the library throws.
     void StartStore();
     // Both failure forms: the event, then the line with the reason as text.
@@ -86,6 +88,9 @@ private:
     bool isInitializing_ = false;
     bool isInitialized_ = false;
     bool storeAnswered_ = false;  // an initialisation callback arrived since the store was started
+    // Upper bounds of the waits on the services layer and on the store's first answer ("iap" settings).
+    float servicesTimeoutSeconds_ = 30.0f;
+    float storeTimeoutSeconds_ = 60.0f;
     std::shared_ptr<engine::StoreController> storeController_;
     std::shared_ptr<engine::ExtensionProvider> extensionProvider_;
     std::vector<engine::Connection> connections_;

@@ -12,6 +12,7 @@
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/Toggle.h"
 #include "platform/services/System.h"
+#include "sdk/analytics/AnalyticsController.h"
 #include "support/GameSession.h"
 
 using testsupport::GameSession;
@@ -109,4 +110,72 @@ TEST(Loader, TheSoundManagerAndTheControllersCarryIntoTheGameScene) {
     EXPECT_EQ(s.engine().scene().Find("AnalyticsController"), analytics);
     EXPECT_NE(s.engine().scene().Find("AdsController"), nullptr);
     EXPECT_NE(s.engine().scene().Find("IAPController"), nullptr);
+}
+
+namespace {
+
+// How often the analytics service received the event of that kind in this run.
+int Delivered(GameSession& s, const std::string& kind, const std::string& name) {
+    int count = 0;
+    for (const auto& event : s.engine().eventLog().Events()) {
+        const bool analytics = event.service == "analytics" || event.service == "gameplay-analytics";
+        count += analytics && event.kind == kind && event.name == name;
+    }
+    return count;
+}
+
+bool RouterUp(GameSession& s) {
+    return s.StepUntil([] {
+        const auto* router = SDK::Analytics::AnalyticsController::Instance();
+        return router && router->IsInitialized();
+    });
+}
+
+}  // namespace
+
+TEST(Loader, TheInstallIsReportedOnceAndTheTermsAtTheFirstPlayOnly) {
+    GameSession s = AtStartView();
+    ASSERT_TRUE(RouterUp(s));
+    s.Seconds(1.0f);
+    EXPECT_EQ(Delivered(s, "event", "install_app"), 1);
+    EXPECT_EQ(Delivered(s, "design", "install_app"), 1);
+    EXPECT_EQ(Delivered(s, "event", "terms_accepted"), 0);
+    EXPECT_FALSE(s.prefs().HasKey(PrefsKeys::AskForConsent));
+    Click(s, "ConsentToggle");
+    ASSERT_TRUE(s.PressPlay());
+    EXPECT_EQ(Delivered(s, "event", "start_app"), 1);
+    EXPECT_EQ(Delivered(s, "event", "terms_accepted"), 1);
+    EXPECT_EQ(Delivered(s, "design", "terms_accepted"), 1);
+
+    ASSERT_TRUE(s.Restart());
+    ASSERT_TRUE(s.PressPlay());
+    EXPECT_EQ(Delivered(s, "event", "install_app"), 0);
+    EXPECT_EQ(Delivered(s, "event", "start_app"), 1);
+    EXPECT_EQ(Delivered(s, "event", "terms_accepted"), 0);
+}
+
+TEST(Loader, StartEventsOfARunKilledBeforeTheRouterWasUpAreReportedAtTheNextStart) {
+    GameSession s = AtStartView();
+    ASSERT_FALSE(SDK::Analytics::AnalyticsController::Instance()->IsInitialized());
+    EXPECT_TRUE(s.prefs().HasKey(PrefsKeys::PendingStartEvents));
+    ASSERT_TRUE(s.Restart());  // killed: this start neither writes the install again nor loses it
+    ASSERT_TRUE(RouterUp(s));
+    s.Frames(2);
+    EXPECT_EQ(Delivered(s, "event", "install_app"), 1);
+    EXPECT_FALSE(s.prefs().HasKey(PrefsKeys::PendingStartEvents));
+
+    ASSERT_TRUE(s.Restart());
+    s.Seconds(1.0f);
+    EXPECT_EQ(Delivered(s, "event", "install_app"), 0) << "delivered once only";
+}
+
+TEST(Loader, AnUnreadablePendingRecordIsDroppedWithAWarning) {
+    GameSession s(nlohmann::json::object(),
+                  [](engine::SettingsStore& prefs) { prefs.SetString(PrefsKeys::PendingStartEvents, "[[\"event\""); },
+                  false);
+    ASSERT_TRUE(RouterUp(s));
+    bool warned = false;
+    for (const auto& line : engine::Log::Captured()) warned |= line.text.find("cannot be read and are dropped") != std::string::npos;
+    EXPECT_TRUE(warned);
+    EXPECT_FALSE(s.prefs().HasKey(PrefsKeys::PendingStartEvents));
 }

@@ -12,6 +12,7 @@
 #include "platform/services/CustomKeys.h"
 #include "sdk/ads/AdsController.h"
 #include "support/GameSession.h"
+#include "support/LoopbackHttpServer.h"
 
 using nlohmann::json;
 using testsupport::GameSession;
@@ -40,8 +41,11 @@ std::vector<std::string> DesignEvents(GameSession& s) {
 
 }  // namespace
 
-TEST(RemoteTuning, TheNineValuesAreAppliedAndSummedUpInReadingOrder) {
-    GameSession s(Remote(30, 10, 3, 5, true, 10, false, 4, 0));
+TEST(RemoteTuning, TheNineValuesServedOnTheLoopbackAreAppliedAndSummedUpInReadingOrder) {
+    testsupport::LoopbackHttpServer server;
+    server.SetRoute("/remote.json", {.body = Remote(30, 10, 3, 5, true, 10, false, 4, 0)["remoteConfig"]["values"].dump()});
+    GameSession s(json{{"remoteConfig", {{"url", server.Url("/remote.json")}}}});
+    ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(engine::Service<engine::CustomKeys>().All().at("remote_config"),
               "interstitial_timeout 30\nrewarded_timeout 10\nfirst_interstitial_show 3\napp_review_initial_level 5\n"
               "hint_reward_end True\napp_review_remind_rate 10\ninternet_connection_test False\n"
@@ -109,4 +113,28 @@ TEST(RemoteTuning, ClosingTheRateScreenOverTheLevelCompleteScreenBringsBackItsNe
     ASSERT_TRUE(s.TapWhenShown("RateCloseButton"));
     EXPECT_TRUE(s.StepUntil([&] { return s.ButtonNamed("NextButton") != nullptr; }));
     EXPECT_EQ(s.Screens(), std::vector<std::string>{"LevelCompleteScreen"});
+}
+
+// The settings declare no "rate_special_level": its typed read fails, and only that value stays unset.
+TEST(RemoteTuning, AValueThatCannotBeReadIsLoggedAndTheOthersStillApply) {
+    testsupport::LoopbackHttpServer server;
+    server.SetRoute("/remote.json", {.body = R"({"app_review_initial_level": 7})"});
+    json defaults = json::array();
+    for (const char* key : {"interstitial_timeout", "rewarded_timeout", "first_interstitial_show", "app_review_initial_level",
+                            "app_review_remind_rate", "level_list_second"}) {
+        defaults.push_back({{"key", key}, {"value", "5"}});
+    }
+    for (const char* key : {"hint_reward_end", "internet_connection_test"}) defaults.push_back({{"key", key}, {"value", "false"}});
+    GameSession s(json{{"remoteConfig", {{"url", server.Url("/remote.json")}}},
+                       {"analytics", {{"remoteConfigDefaults", defaults}}}});
+    EXPECT_EQ(s.game().levelToShowBonus, 0);
+    EXPECT_EQ(s.game().reviewLevels.front(), 7);
+    const std::string summary = engine::Service<engine::CustomKeys>().All().at("remote_config");
+    EXPECT_NE(summary.find("app_review_initial_level 7\nhint_reward_end False\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("rate_special_level 0\n"), std::string::npos) << summary;
+    bool logged = false;
+    for (const auto& line : engine::Log::Captured()) {
+        logged |= line.level == engine::LogLevel::Error && line.text.find("rate_special_level keeps 0") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/HeadlessAudioBackend.h"
 #include "platform/engine/Log.h"
 #include "platform/services/EventLog.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 
@@ -139,3 +140,18 @@ TEST_F(SoundManagerTest, InstanceGoesWithItsObject) {
     engine.Frame(1 / 60.f);
     EXPECT_EQ(SoundManager::Instance, nullptr);
 }
+
+// Tests and the executable start many engines in one process: none may find the sound manager of one gone.
+TEST(SoundManagerInstance, GoesWithTheEngineEvenWhenCarriedOverScenes) {
+    testsupport::TempFolder dir;
+    {
+        engine::Engine engine({dir.path()});
+        engine::GameObject* object = engine.scene().CreateObject("SoundManager");
+        engine::SceneManager::CarryOver(object);
+        auto* manager = object->AddComponent<SoundManager>();
+        engine.Frame(1 / 60.f);
+        EXPECT_EQ(SoundManager::Instance, manager);
+    }
+    EXPECT_EQ(SoundManager::Instance, nullptr);
+}
+

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AnalyticsSettings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/services/CustomKeys.h"
@@ -19,29 +20,16 @@ using SDK::Analytics::AnalyticsController;
 using SDK::Analytics::ParameterList;
 using SDK::Analytics::ProgressionStatus;
 using SDK::Analytics::RemoteConfig::RemoteConfigError;
+using testsupport::AnalyticsSettings;
 using testsupport::EngineWorld;
 
 namespace {
 
 constexpr const char* kNotInitialized = "Analytics not initialized yet!";
 
-// The shipped-like settings of the router and its local services, with `analytics` and `remoteConfig`
-// merged over them.
-json Settings(json analytics = json::object(), json remoteConfig = json::object(), json service = json::object()) {
-    json settings = {{"analyticsService", {{"latencySeconds", 0}}},
-                     {"analytics",
-                      {{"startupTimeoutSeconds", 0.5},
-                       {"remoteConfigDefaults", {{{"key", "a"}, {"value", "true"}}, {{"key", "b"}, {"value", "3"}}}}}}};
-    // An empty brace is a null document, which would replace a section rather than add to it.
-    if (analytics.is_object()) engine::MergeSettings(settings["analytics"], analytics);
-    if (remoteConfig.is_object()) settings["remoteConfig"] = remoteConfig;
-    if (service.is_object()) engine::MergeSettings(settings["analyticsService"], service);
-    return settings;
-}
-
 class AnalyticsControllerTest : public ::testing::Test {
 protected:
-    explicit AnalyticsControllerTest(json settings = Settings()) : world(std::move(settings)) {}
+    explicit AnalyticsControllerTest(json settings = AnalyticsSettings()) : world(std::move(settings)) {}
 
     void Up() {
         router->Initialize();
@@ -166,6 +154,12 @@ TEST_F(AnalyticsControllerTest, DesignEventsBeforeTheGameplayBackEndWaitInTheQue
     Up();
     EXPECT_TRUE(router->DelayedEvents().empty());
     EXPECT_EQ(EventNames(), std::vector<std::string>{"start_app"});
+    const auto designs = world.Delivered("gameplay-analytics", "design");
+    ASSERT_EQ(designs.size(), 1u);
+    EXPECT_EQ(designs[0].name, "install_app");
+    const auto progressions = world.Delivered("gameplay-analytics", "progression");
+    ASSERT_EQ(progressions.size(), 1u);
+    EXPECT_EQ(progressions[0].params["progression3"], "L1");
 
     AnalyticsController* quiet = world.engine().scene().CreateObject("Quiet")->AddComponent<AnalyticsController>();
     quiet->handleEventsBeforeInitialization = false;
@@ -231,7 +225,7 @@ TEST_F(AnalyticsControllerTest, TypedReadsCheckTheDeclaredTypeAndAnswerTheDefaul
 class AnalyticsWithDeclaredDefaults : public AnalyticsControllerTest {
 protected:
     AnalyticsWithDeclaredDefaults()
-        : AnalyticsControllerTest(Settings({{"remoteConfigDefaults",
+        : AnalyticsControllerTest(AnalyticsSettings({{"remoteConfigDefaults",
                                              {{{"key", "minus"}, {"value", "-1"}},
                                               {{"key", "half"}, {"value", ".5"}},
                                               {{"key", "big"}, {"value", "4294967301"}},
@@ -262,7 +256,7 @@ protected:
     };
     // Starts a router on a fresh engine whose remote config comes from that address.
     Run Start(const std::string& url) {
-        EngineWorld world(Settings({}, {{"url", url}, {"timeoutSeconds", 1}}));
+        EngineWorld world(AnalyticsSettings({}, {{"url", url}, {"timeoutSeconds", 1}}));
         auto* router = world.engine().scene().CreateObject("Analytics")->AddComponent<AnalyticsController>();
         Run run;
         router->OnFetchRemoteConfig.AddListener([&] { ++run.fetched; });
@@ -307,7 +301,7 @@ TEST_F(AnalyticsFetchingRemoteValues, AFailedFetchLeavesTheDefaultsServing) {
 
 class AnalyticsWithoutDependencies : public AnalyticsControllerTest {
 protected:
-    AnalyticsWithoutDependencies() : AnalyticsControllerTest(Settings({}, {}, {{"dependencyStatus", 2}})) {}
+    AnalyticsWithoutDependencies() : AnalyticsControllerTest(AnalyticsSettings({}, {}, {{"dependencyStatus", 2}})) {}
 };
 
 TEST_F(AnalyticsWithoutDependencies, TheRouterGoesOnWithoutTheBackEndAfterItsTimeOut) {
@@ -321,7 +315,7 @@ TEST_F(AnalyticsWithoutDependencies, TheRouterGoesOnWithoutTheBackEndAfterItsTim
 }
 
 TEST(AnalyticsControllerSettings, WrongTypesAndRangesKeepTheDefaultsWithAWarning) {
-    EngineWorld world(Settings({{"DebugKeys", "yes"}, {"startupTimeoutSeconds", -1}, {"delayedEventsLimit", 0},
+    EngineWorld world(AnalyticsSettings({{"DebugKeys", "yes"}, {"startupTimeoutSeconds", -1}, {"delayedEventsLimit", 0},
                                 {"appsFlyerDevKey", "dev-key"}, {"enableCustomGameAnalytics", true}}));
     const auto* router = world.engine().scene().CreateObject("Analytics")->AddComponent<AnalyticsController>();
     EXPECT_FALSE(router->DebugKeys);

@@ -17,6 +17,7 @@ void IAPController::RaiseError(const std::string& error) { OnError.Invoke(error)
 void IAPController::Initialize() { g_instance = this; }
 engine::Routine IAPController::InitializeSequence() { co_return; }
 void IAPController::StartStore() {}
+void IAPController::ReportErrorsAsCustomKey() {}
 
 Product* IAPController::GetProduct(const std::string&) { return nullptr; }
 Product* IAPController::GetProduct(const engine::StoreProduct&) { return nullptr; }
