@@ -20,7 +20,8 @@ namespace {
 constexpr const char* kEurCache = "currency_exchange_feeds_EUR";
 
 std::string LastWarning() {
-    for (auto line = engine::Log::Captured().rbegin(); line != engine::Log::Captured().rend(); ++line) {
+    const auto lines = engine::Log::Captured();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         if (line->level == engine::LogLevel::Warning) return line->text;
     }
     return {};
