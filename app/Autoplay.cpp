@@ -16,12 +16,10 @@ namespace {
 
 // Longer than any completion clip, count-up or delayed button of the game.
 constexpr int kMaxWaitFrames = 60 * 60;
-// What a player taps to move on from a solved level, in the order they would: the next button, the
-// bonus offer's free try, and, once the free try is used up, its skip button (the rewarded unlock needs
-// an advertisement).
-constexpr std::array<const char*, 3> kMoveOnButtons = {"NextButton", "TryFreeButton", "SkipButton"};
-constexpr const char* kAdOverlay = "AdOverlay";
-constexpr const char* kAdCloseButton = "AdCloseButton";
+// What a player taps to move on from a solved level, in the order they would: the close button of an
+// advertisement over the game, the next button, the bonus offer's free try, and, once the free try is
+// used up, its skip button.
+constexpr std::array<const char*, 4> kMoveOnButtons = {"AdCloseButton", "NextButton", "TryFreeButton", "SkipButton"};
 
 std::optional<std::string> MoveOnButton() {
     for (const char* name : kMoveOnButtons) {
@@ -43,18 +41,6 @@ bool StepUntil(engine::Backend& backend, Condition condition) {
     return condition();
 }
 
-bool Shown(const char* name) { return engine::Engine::Get().scene().Find(name) != nullptr; }
-
-// A full-screen ad takes every touch: like a player, wait for its close button and tap it.
-bool CloseAds(ScenarioRunner& runner, engine::Backend& backend) {
-    while (Shown(kAdOverlay)) {
-        if (!StepUntil(backend, [] { return Shown(kAdCloseButton) || !Shown(kAdOverlay); })) return false;
-        if (Shown(kAdCloseButton) && !runner.Tap(kAdCloseButton)) return false;
-        backend.Step();
-    }
-    return true;
-}
-
 // From the solving stroke to the next level in play, tapping what a player would.
 bool MoveOn(ScenarioRunner& runner, engine::Backend& backend, const std::string& solved) {
     const GameProbe& probe = GameProbe::Instance();
@@ -62,14 +48,23 @@ bool MoveOn(ScenarioRunner& runner, engine::Backend& backend, const std::string&
         std::optional<std::string> button;
         const bool found = StepUntil(backend, [&] {
             button = MoveOnButton();
-            return button.has_value() || probe.currentLevel() != solved || Shown(kAdOverlay);
+            return button.has_value() || probe.currentLevel() != solved;
         });
-        if (!found || !CloseAds(runner, backend)) return false;
+        if (!found) return false;
         if (button && !runner.Tap(*button)) return false;
         // A tap may open the bonus offer rather than a level; look again once the screens have switched.
         backend.Step();
     }
     return true;
+}
+
+// An advertisement already over the game before a level is solved (one shown on coming back): wait
+// for its close button and tap it, as a player would.
+bool CloseAd(ScenarioRunner& runner, engine::Backend& backend) {
+    const auto shown = [](const char* name) { return engine::Engine::Get().scene().Find(name) != nullptr; };
+    if (!shown("AdOverlay")) return true;
+    if (!StepUntil(backend, [&] { return MoveOnButton() == kMoveOnButtons[0] || !shown("AdOverlay"); })) return false;
+    return !shown("AdOverlay") || runner.Tap(kMoveOnButtons[0]);
 }
 
 // Through the start view as a player would: play, once the terms are accepted (they start accepted).
@@ -97,7 +92,7 @@ bool Autoplay(ScenarioRunner& runner, engine::Backend& backend, int levels) {
     }
     int solved = 0;
     for (int i = 0; i < levels; ++i) {
-        if (!CloseAds(runner, backend)) break;
+        if (!CloseAd(runner, backend)) break;
         const std::string level = probe.currentLevel();
         if (!runner.Solve()) break;
         if (!MoveOn(runner, backend, level)) {
