@@ -19,6 +19,7 @@
 #include "gameplay/Configuration.h"
 #include "gameplay/GameReports.h"
 #include "gameplay/GameView.h"
+#include "gameplay/SdkControllerDeclarations.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
@@ -32,15 +33,6 @@ class GameData;
 class Level;
 class Tutorial;
 
-namespace SDK::Analytics {
-class AnalyticsController;
-}
-namespace SDK::Monetization::Ads {
-class AdsController;
-}
-namespace SDK::Monetization::IAP {
-class IAPController;
-}
 
 class GameManager : public engine::Component {
 public:
@@ -154,6 +146,8 @@ public:
 
     // Puts the three judging handlers on the drawer's notifications, for the rest of this controller's life.
     void AddJudgingHandlers();
+    // Tests one accepted sample against the draw area and the points (what the drawer's OnDraw reaches).
+    void JudgeSample(engine::Vector2 p);
 
 private:
     // Start-up.
@@ -220,7 +214,6 @@ private:
 
     // Judging.
     void BeginStroke();
-    void JudgeSample(engine::Vector2 p);
     void JudgeStroke(engine::Vector2 end);
     bool StrokeSolvesLevel() const;
 
