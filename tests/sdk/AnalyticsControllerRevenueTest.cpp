@@ -13,6 +13,7 @@
 #include "sdk/ads/AdTypes.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "sdk/purchases/Product.h"
+#include "support/AdsWorld.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempFolder.h"
 
@@ -236,6 +237,43 @@ TEST_F(RevenueTest, AFailedPurchaseReportSetsTheErrorKey) {
     EXPECT_EQ(Key("ReportIAPRevenueError"), "product:remove_ads 'rupees' is not a known currency code");
     EXPECT_TRUE(SentKeys().empty());
     EXPECT_TRUE(Sent("gameplay-analytics", "business").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Paid impressions of the running advertising controller reach the router.
+TEST(AdRevenueHook, APaidImpressionIsReportedUnderTheAdKeysLessTheLinkedImpressionKey) {
+    struct Case {
+        const char* provider;
+        bool admobFirebaseLinked;
+        bool impressionKeySent;
+    };
+    const Case cases[] = {{"ApplovinMAX", true, true}, {"AdMob", false, true}, {"AdMob", true, false}};
+    for (const Case& c : cases) {
+        testsupport::AdsWorld w(json{{"provider", c.provider}});
+        AnalyticsController* router = AnalyticsController::Instance();
+        router->AddDefaultRevenueKeys();
+        router->admobFirebaseLinked = c.admobFirebaseLinked;
+        w.Start();
+        w.Frames(2);  // the router finds the advertising controller
+        w.Load(engine::AdFormat::Interstitial, "u-interstitial");
+        w.ads().Show("DefaultInterstitial");
+        w.Of(engine::AdFormat::Interstitial)
+            .revenuePaid.Invoke("u-interstitial", testsupport::FakeAdMediation::Info("u-interstitial", 0.002));
+        std::vector<std::string> keys;
+        for (const auto& e : w.engine().eventLog().Events()) {
+            if (e.service == "analytics" && e.kind == "event" && !e.name.starts_with("ad_interstitial_")) {
+                keys.push_back(e.name);
+                EXPECT_EQ(e.params["currency"], "USD") << e.name;
+                EXPECT_EQ(e.params["source"], "TestNetwork") << e.name;
+            }
+        }
+        EXPECT_EQ(keys.size(), c.impressionKeySent ? 10u : 9u) << c.provider;
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), "ad_impression"), c.impressionKeySent ? 1 : 0) << c.provider;
+        EXPECT_EQ(testsupport::AdsWorld::Info("ReportAdRevenue: DefaultInterstitial 0.002 USD"), 1) << c.provider;
+    }
 }
 
 }  // namespace

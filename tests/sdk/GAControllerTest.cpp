@@ -13,6 +13,7 @@
 #include "platform/services/EventLog.h"
 #include "platform/services/GameplayAnalytics.h"
 #include "sdk/BuildSwitches.h"
+#include "sdk/ads/AdsController.h"
 #include "support/JsonSuite.h"
 #include "support/TempFolder.h"
 
@@ -40,6 +41,8 @@ protected:
         game = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path(), settings_});
         game->services().Use<GameplayAnalyticsClient>(*library);
         ga = game->scene().CreateObject("Analytics")->AddComponent<GAController>();
+        // The back-end listens to the advertising controller once there is one.
+        game->scene().CreateObject("SDK")->AddComponent<SDK::Monetization::Ads::AdsController>()->Initialize();
         initializeRaised = 0;
         ga->OnInitialize.AddListener([this] { ++initializeRaised; });
     }
