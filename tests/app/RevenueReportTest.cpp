@@ -52,7 +52,7 @@ TEST(RevenueReport, ABoughtProductIsReportedOnceAndNotAgainAtTheNextStart) {
 
     std::vector<std::string> keys;
     for (const auto& event : Sent(session, "analytics", "event")) {
-        if (event.name.ends_with("_revenue")) {
+        if (event.params.contains("product")) {  // paid impressions go out under other keys
             keys.push_back(event.name);
             EXPECT_EQ(event.params, (json{{"product", "remove_ads"}, {"value", "0.99"}, {"currency", "EUR"}}));
         }
@@ -70,5 +70,5 @@ TEST(RevenueReport, ABoughtProductIsReportedOnceAndNotAgainAtTheNextStart) {
     ASSERT_TRUE(session.StepUntil([] { return Logged("IAP restored."); }));
     session.Frames(10);
     EXPECT_TRUE(Sent(session, "gameplay-analytics", "business").empty());
-    for (const auto& event : Sent(session, "analytics", "event")) EXPECT_FALSE(event.name.ends_with("_revenue")) << event.name;
+    for (const auto& event : Sent(session, "analytics", "event")) EXPECT_FALSE(event.params.contains("product")) << event.name;
 }
