@@ -144,11 +144,13 @@ public:
         return {world.x, world.y};
     }
 
-    // The events of this run with that name, in delivery order.
+    // The events and custom keys of this run with that name, in delivery order, as the analytics and the
+    // gameplay-analytics services got them (the social service gets a copy of every plain event besides).
     std::vector<engine::DeliveredEvent> Events(const std::string& name) const {
         std::vector<engine::DeliveredEvent> found;
         for (const auto& event : engine_->eventLog().Events()) {
-            if (event.name == name) found.push_back(event);
+            const bool analytics = event.service == "analytics" || event.service == "gameplay-analytics";
+            if (analytics && event.name == name) found.push_back(event);
         }
         return found;
     }
