@@ -6,14 +6,17 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Button.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Selectable.h"
 
 using engine::Log;
 using engine::Vector2;
 using nlohmann::json;
 
 namespace {
+
+// How long an "until" waits when its action gives no time-out.
+constexpr double kDefaultUntilSeconds = 10.0;
 
 bool ReadPoint(const json& value, Vector2& out) {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
@@ -47,23 +50,27 @@ bool ScenarioRunner::Run() {
 }
 
 bool ScenarioRunner::Play(std::size_t index, const json& action) {
-    if (!action.is_object() || action.size() != 1) {
+    // Only "until" has a second member, its time-out.
+    const bool until = action.is_object() && action.contains("until");
+    const std::size_t members = until && action.contains("timeout") ? 2 : 1;
+    if (!action.is_object() || action.size() != members) {
         Log::Error("Scenario action {0}: expected an object with one member", index + 1);
         backend_.Step();
         return false;
     }
-    const std::string verb = action.begin().key();
-    if (Dispatch(verb, action.begin().value())) return true;
+    const std::string verb = until ? "until" : action.begin().key();
+    if (Dispatch(verb, action)) return true;
     Log::Error("Scenario action {0} ({1}) failed", index + 1, verb);
     return false;
 }
 
-bool ScenarioRunner::Dispatch(const std::string& verb, const json& value) {
+bool ScenarioRunner::Dispatch(const std::string& verb, const json& action) {
     auto fail = [this](const std::string& why) {
         Log::Error("Scenario: {0}", why);
         backend_.Step();  // every action takes a frame, even one that failed
         return false;
     };
+    const json& value = action.at(verb);
     Vector2 point;
     if (verb == "frames" || verb == "wait") {
         if (!value.is_number() || value.get<double>() < 0) return fail(verb + " needs a number of at least 0");
@@ -86,6 +93,12 @@ bool ScenarioRunner::Dispatch(const std::string& verb, const json& value) {
     }
     if (verb == "solve") return Solve();
     if (verb == "tap") return value.is_string() ? Tap(value.get<std::string>()) : fail("tap needs an object name");
+    if (verb == "until") {
+        if (!value.is_string() || value.get<std::string>().empty()) return fail("until needs the text of a log line");
+        const json timeout = action.value("timeout", json(kDefaultUntilSeconds));
+        if (!timeout.is_number() || !(timeout.get<double>() >= 0)) return fail("until's timeout needs a number of at least 0");
+        return Until(value.get<std::string>(), timeout.get<double>());
+    }
     if (verb == "focus" || verb == "pause" || verb == "network") {
         if (!value.is_boolean()) return fail(verb + " needs true or false");
         const bool on = value.get<bool>();
@@ -150,16 +163,30 @@ bool ScenarioRunner::Solve() {
     return Stroke(*path);
 }
 
+bool ScenarioRunner::Until(const std::string& text, double timeoutSeconds) {
+    const double frames = std::ceil(timeoutSeconds / backend_.step() - 1e-6);
+    const int limit = std::max(1, static_cast<int>(std::min(frames, 1e7)));
+    uint64_t mark = Log::WrittenCount();
+    for (int frame = 0; frame < limit && !backend_.closed(); ++frame) {
+        backend_.Step();
+        for (const engine::LogEntry& line : Log::CapturedSince(mark)) {
+            if (line.text.find(text) != std::string::npos) return true;
+        }
+    }
+    Log::Error("Scenario: no log line containing \"{0}\" within {1} s", text, timeoutSeconds);
+    return false;
+}
+
 bool ScenarioRunner::Tap(const std::string& objectName) {
     engine::GameObject* object = engine_.scene().Find(objectName);
-    auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    auto* control = object ? object->GetComponent<engine::Selectable>() : nullptr;  // a button or a toggle
     auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
-    if (!button || !rect) {
-        Log::Error("Scenario: tap found no active interface button named \"{0}\"", objectName);
+    if (!control || !rect) {
+        Log::Error("Scenario: tap found no active interface button or toggle named \"{0}\"", objectName);
         backend_.Step();
         return false;
     }
-    // Through the real input path: press and release over the button's centre.
+    // Through the real input path: press and release over the control's centre.
     const engine::Rect r = rect->ScreenRect();
     const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
     backend_.SetPointer(true, centre);

@@ -25,11 +25,15 @@ public:
     bool Release();
     bool Stroke(const std::vector<engine::Vector2>& path);
     bool Solve();
+    // Clicks the interface button or toggle of that object name.
     bool Tap(const std::string& objectName);
+    // Steps frames until a log line containing the text is written (at least one frame); false, with an
+    // error line, when the time-out passes first.
+    bool Until(const std::string& text, double timeoutSeconds);
 
 private:
     bool Play(std::size_t index, const nlohmann::json& action);
-    bool Dispatch(const std::string& verb, const nlohmann::json& value);
+    bool Dispatch(const std::string& verb, const nlohmann::json& action);
     bool ToScreen(engine::Vector2 world, engine::Vector2& screen) const;
     // Holds the pointer down at the world position for one frame (a press, or a move while held).
     bool HoldAt(engine::Vector2 world);

@@ -53,9 +53,8 @@ void BM_JudgeOneSample(benchmark::State& state) {
     for (int i = 0; i < kSamples; ++i) samples.push_back(OnCircle(0.2f + 0.9f * float(i % 7) / 7.0f, i, kSamples));
     std::size_t next = 0;
     for (auto _ : state) {
-        drawer->CurrentPosition = samples[next];
+        game->JudgeSample(samples[next]);
         next = (next + 1) % samples.size();
-        drawer->OnDraw.Invoke();
     }
     if (level->Points.front()->IsChecked()) state.SkipWithError("a sample reached a point");
 }

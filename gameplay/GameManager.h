@@ -155,6 +155,8 @@ public:
 
     // Puts the three judging handlers on the drawer's notifications, for the rest of this controller's life.
     void AddJudgingHandlers();
+    // Tests one accepted sample against the draw area and the points (what the drawer's OnDraw reaches).
+    void JudgeSample(engine::Vector2 p);
 
 private:
     // Start-up.
@@ -221,7 +223,6 @@ private:
 
     // Judging.
     void BeginStroke();
-    void JudgeSample(engine::Vector2 p);
     void JudgeStroke(engine::Vector2 end);
     bool StrokeSolvesLevel() const;
 

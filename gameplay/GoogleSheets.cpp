@@ -1,87 +1,18 @@
 #include "gameplay/GoogleSheets.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
-#include <memory>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "platform/services/WebRequest.h"
 
 namespace {
 
 using nlohmann::json;
 using engine::Log;
 
-constexpr long kTimeoutSeconds = 30;
-
-struct HttpReply {
-    long status = 0;
-    std::string body;
-};
-
-// https everywhere; plain http only to the loopback address, where test services listen.
-bool IsAllowedAddress(const std::string& url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
-    char* scheme = nullptr;
-    char* host = nullptr;
-    curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0);
-    const std::string schemeText = scheme ? scheme : "";
-    const std::string hostText = host ? host : "";
-    curl_free(scheme);
-    curl_free(host);
-    return schemeText == "https" || (schemeText == "http" && hostText == "127.0.0.1");
-}
-
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
-
-
-// One blocking request: a GET, or a form POST when `form` is given. nullopt with an error line when no
-// answer came; `what` names the request in that line (never the secrets it carries).
-std::optional<HttpReply> Perform(const std::string& what, const std::string& url, const std::string* form,
-                                 const std::string& bearerToken = "") {
-    if (!IsAllowedAddress(url)) {
-        Log::Error("GoogleSheets {0} refused: the address must be https (got \"{1}\")", what, url);
-        return std::nullopt;
-    }
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
-        Log::Error("GoogleSheets {0} failed: cannot start a transfer", what);
-        return std::nullopt;
-    }
-    curl_slist* headers = nullptr;
-    const std::string authorization = "Authorization: Bearer " + bearerToken;
-    if (!bearerToken.empty()) headers = curl_slist_append(headers, authorization.c_str());
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
-
-    HttpReply reply;
-    char error[CURL_ERROR_SIZE] = "";
-    CURL* easy = curl.get();
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
-    if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    if (form) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, form->c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(form->size()));
-    }
-    if (const CURLcode code = curl_easy_perform(easy); code != CURLE_OK) {
-        Log::Error("GoogleSheets {0} failed: {1}", what, error[0] ? error : curl_easy_strerror(code));
-        return std::nullopt;
-    }
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
-    return reply;
-}
+constexpr int kTimeoutSeconds = 30;
+// The request's own time-out ends it first; this only bounds the wait if curl does not.
+constexpr std::chrono::seconds kLongestWait{kTimeoutSeconds + 5};
 
 // The service's reason for an error status: the token endpoint's "error"/"error_description", or the
 // API's {"error": {"message": ...}}. Only these members are quoted, never the whole body.
@@ -167,6 +98,30 @@ std::optional<GoogleSheetsAccount> GoogleSheetsAccount::FromSettings(const json&
         *field = it->get<std::string>();
     }
     return account;
+}
+
+// One blocking request: a GET, or a form POST when `form` is given. nullopt with an error line when no
+// answer came; `what` names the request in that line (never the secrets it carries).
+std::optional<GoogleSheets::Reply> GoogleSheets::Perform(const std::string& what, const std::string& url,
+                                                         const std::string* form, const std::string& bearerToken) {
+    // https everywhere; plain http only to the loopback address, where test services listen.
+    if (!engine::IsHttpsOrLoopback(url)) {
+        Log::Error("GoogleSheets {0} refused: the address must be https (got \"{1}\")", what, url);
+        return std::nullopt;
+    }
+    engine::WebHeaders headers;
+    if (!bearerToken.empty()) headers.emplace_back("Authorization", "Bearer " + bearerToken);
+    const auto request = form ? web_.Post(url, *form, "application/x-www-form-urlencoded", kTimeoutSeconds, headers)
+                              : web_.Get(url, kTimeoutSeconds, headers);
+    if (!web_.Wait(*request, kLongestWait)) {
+        Log::Error("GoogleSheets {0} failed: no answer within {1} s", what, kLongestWait.count());
+        return std::nullopt;
+    }
+    if (request->Result() != engine::WebResult::Success && request->Result() != engine::WebResult::ProtocolError) {
+        Log::Error("GoogleSheets {0} failed: {1}", what, request->Error());
+        return std::nullopt;
+    }
+    return Reply{request->ResponseCode(), request->Text()};
 }
 
 GoogleSheets::GoogleSheets(const GoogleSheetsAccount& account)

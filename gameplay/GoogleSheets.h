@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/ServiceAccountCredentials.h"
+#include "platform/services/WebRequest.h"
 
 // Deployment settings of the service. None has a built-in value: they come from settings files, and the
 // private key only from one that is not part of the shipped resources.
@@ -40,11 +41,19 @@ public:
     bool Failed() const { return failed_; }
 
 private:
+    struct Reply {
+        long status = 0;
+        std::string body;
+    };
+
     GoogleSheetsAccount account_;
+    engine::WebClient web_;
     std::optional<ServiceAccountCredentials> credentials_;
     std::string accessToken_;  // obtained at the first request; a client lives for one command
     bool failed_ = false;
 
     bool SignIn();
     std::optional<Rows> Fail();
+    std::optional<Reply> Perform(const std::string& what, const std::string& url, const std::string* form,
+                                 const std::string& bearerToken = "");
 };

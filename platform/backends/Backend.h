@@ -2,7 +2,8 @@
 // The run interface both backends share. A run opens its backend, opens the first scene and then either
 // drives the frames itself — a scenario or the autoplay, on a fixed step with a wall clock that moves
 // with the frames, so the same input gives the same state in a window as headless — or hands them to
-// the player (Play). At the end it can take a picture of the last frame.
+// the player (Play). At the end it can take a picture of the last frame. The frame clock starts at the
+// "/clock/start" setting (seconds since 1970, UTC) when there is one, at the system's time otherwise.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,19 +1,11 @@
 #include "platform/engine/Input.h"
 
+#include "platform/engine/ServiceRegistry.h"
+
 namespace engine {
 namespace {
 
-struct PointerState {
-    bool held = false;
-    bool down = false;
-    bool up = false;
-    Vector2 position;
-};
-
-PointerState& Pointer() {
-    static PointerState pointer;
-    return pointer;
-}
+PointerState& Pointer() { return Service<PointerState>(); }
 
 }  // namespace
 

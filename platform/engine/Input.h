@@ -1,9 +1,17 @@
 #pragma once
 // The primary pointer (left mouse button or first touch), sampled once a frame. Positions are screen
-// pixels with the origin at the bottom left.
+// pixels with the origin at the bottom left. The pointer belongs to the running engine (its service
+// registry holds it), so a new engine starts with the pointer up.
 #include "platform/engine/Math.h"
 
 namespace engine {
+
+struct PointerState {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+    Vector2 position;
+};
 
 class Input {
 public:

@@ -9,9 +9,10 @@ namespace {
 
 struct LogState {
     std::vector<LogEntry> captured;
+    uint64_t written = 0;
     std::size_t limit = 20000;
     bool console = true;
-    std::mutex mutex;  // service stand-ins may log from their worker threads
+    std::mutex mutex;
 };
 
 LogState& State() {
@@ -41,21 +42,55 @@ void Log::Write(LogLevel level, std::string_view text) {
         state.captured.erase(state.captured.begin(), state.captured.begin() + static_cast<long>(state.limit / 2));
     }
     state.captured.push_back({level, std::string(text)});
+    ++state.written;
 }
 
-const std::vector<LogEntry>& Log::Captured() { return State().captured; }
+std::vector<LogEntry> Log::Captured() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.captured;
+}
 
-void Log::ClearCapture() { State().captured.clear(); }
+void Log::ClearCapture() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.captured.clear();
+}
+
+uint64_t Log::WrittenCount() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.written;
+}
+
+// The newest lines are the last ones captured; fewer remain when the capture was cleared or trimmed since.
+std::vector<LogEntry> Log::CapturedSince(uint64_t& mark) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    const uint64_t since = state.written > mark ? state.written - mark : 0;
+    mark = state.written;
+    const std::size_t count = static_cast<std::size_t>(std::min<uint64_t>(since, state.captured.size()));
+    return {state.captured.end() - static_cast<long>(count), state.captured.end()};
+}
 
 bool Log::Contains(LogLevel level, std::string_view text) {
-    const auto& lines = State().captured;
-    return std::any_of(lines.begin(), lines.end(), [&](const LogEntry& e) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return std::any_of(state.captured.begin(), state.captured.end(), [&](const LogEntry& e) {
         return e.level == level && e.text.find(text) != std::string::npos;
     });
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.console = enabled;
+}
 
-void Log::SetCaptureLimit(std::size_t lines) { State().limit = std::max<std::size_t>(lines, 2); }
+void Log::SetCaptureLimit(std::size_t lines) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.limit = std::max<std::size_t>(lines, 2);
+}
 
 }  // namespace engine

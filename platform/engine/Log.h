@@ -1,5 +1,7 @@
 #pragma once
-// The platform log: information, warning and error lines to the console and to a capture.
+// The platform log: information, warning and error lines to the console and to a capture. Safe from any
+// thread (service stand-ins log from their worker threads).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,9 +41,14 @@ public:
         Error(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
     }
 
-    // Every line written since the last ClearCapture, in order.
-    static const std::vector<LogEntry>& Captured();
+    // Every line written since the last ClearCapture, in order. A copy, since others may write meanwhile:
+    // keep it in a local rather than calling twice (two calls are two vectors).
+    static std::vector<LogEntry> Captured();
     static void ClearCapture();
+    // How many lines were written in this process: a mark to ask for the lines written after it.
+    static uint64_t WrittenCount();
+    // The captured lines written after the mark, in order; the mark then moves past them.
+    static std::vector<LogEntry> CapturedSince(uint64_t& mark);
     // True when a captured line of that level contains the text.
     static bool Contains(LogLevel level, std::string_view text);
 

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/engine/ServiceRegistry.h"
+
 namespace engine {
 namespace {
 
-struct ScreenSize {
-    int width = 540;
-    int height = 960;
-};
-
-ScreenSize& Size() {
-    static ScreenSize size;
-    return size;
-}
+ScreenSize& Size() { return Service<ScreenSize>(); }
 
 }  // namespace
 

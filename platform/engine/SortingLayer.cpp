@@ -1,17 +1,14 @@
 #include "platform/engine/SortingLayer.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ServiceRegistry.h"
 
 namespace engine {
 namespace {
 
-std::vector<std::string>& Layers() {
-    static std::vector<std::string> layers = {"Default"};
-    return layers;
-}
+std::vector<std::string>& Layers() { return Service<SortingLayerNames>().layers; }
 
 int Find(std::string_view name) {
     const auto& layers = Layers();
@@ -29,8 +26,7 @@ int SortingLayer::Register(const std::string& name) {
 
 int SortingLayer::ValueOf(std::string_view name) {
     if (const int found = Find(name); found >= 0) return found;
-    static std::set<std::string, std::less<>> warned;
-    if (warned.emplace(name).second) Log::Warning("Unknown sorting layer {0}; drawn on Default", name);
+    if (Service<SortingLayerNames>().warned.emplace(name).second) Log::Warning("Unknown sorting layer {0}; drawn on Default", name);
     return 0;
 }
 

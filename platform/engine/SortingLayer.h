@@ -1,10 +1,18 @@
 #pragma once
-// The named draw layers of the world renderers, drawn in registration order: "Default" first.
+// The named draw layers of the world renderers, drawn in registration order: "Default" first. The
+// layers belong to the running engine (its service registry holds them), so each engine registers its own.
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+struct SortingLayerNames {
+    std::vector<std::string> layers = {"Default"};
+    std::set<std::string, std::less<>> warned;  // unknown names already warned about
+};
 
 class SortingLayer {
 public:

@@ -2,7 +2,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessAudioBackend.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SortingLayer.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/services/Attribution.h"
 #include "platform/services/CustomKeys.h"
@@ -25,11 +28,15 @@ void InstallDefaultServices(ServiceRegistry& registry) {
     }
     registry.Install(std::make_unique<CustomKeys>());
     registry.Install(std::make_unique<RandomSource>(RandomSource::SeedFromSettings()));
+    registry.Install(std::make_unique<ScreenSize>());
+    registry.Install(std::make_unique<PointerState>());
+    registry.Install(std::make_unique<SortingLayerNames>());
     registry.Install<SystemServices>(std::make_unique<HeadlessSystemServices>(
         Setting<std::string>("/system/productName", "Penstroke"),
         RuntimePlatformFromName(Setting<std::string>("/system/platform", "Android"))));
     registry.Install<AudioBackend>(std::make_unique<HeadlessAudioBackend>());
     registry.Install<HapticsDevice>(std::make_unique<LocalHapticsDevice>(LocalHapticsDevice::Behaviour::FromSettings()));
+    registry.Install(std::make_unique<HapticsSwitch>());
     registry.Install<ReviewService>(std::make_unique<LocalReviewService>(LocalReviewService::Behaviour::FromSettings()));
     const LocalStoreBehaviour store = LocalStoreBehaviour::FromSettings();
     registry.Install<StoreServices>(std::make_unique<LocalStoreServices>(store));

@@ -8,15 +8,7 @@
 namespace engine {
 namespace {
 
-struct SwitchState {
-    bool enabled = true;
-    bool motor = false;  // the device answered Initialize with true
-};
-
-SwitchState& State() {
-    static SwitchState state;
-    return state;
-}
+HapticsSwitch& State() { return Service<HapticsSwitch>(); }
 
 }  // namespace
 
@@ -45,13 +37,13 @@ void Haptics::SetEnabled(bool enabled) {
 }
 
 void Haptics::Initialize() {
-    SwitchState& state = State();
+    HapticsSwitch& state = State();
     state.enabled = Prefs().GetInt(kSettingKey, 1) != 0;
     state.motor = Service<HapticsDevice>().Initialize();
 }
 
 void Haptics::Pulse() {
-    const SwitchState& state = State();
+    const HapticsSwitch& state = State();
     if (state.enabled && state.motor) Service<HapticsDevice>().Pulse(kShortPulseSeconds);
 }
 

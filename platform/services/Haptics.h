@@ -1,7 +1,7 @@
 #pragma once
 // Haptic feedback: the phone's vibration motor behind a platform interface, and the game's switch for
-// it. The switch is one static flag, on by default, kept in the settings store whenever it is written.
-// Main thread only.
+// it. The switch is on by default and kept in the settings store whenever it is written; its state
+// lives in the engine's service registry, so each engine starts from its own store. Main thread only.
 namespace engine {
 
 class HapticsDevice {
@@ -34,6 +34,12 @@ public:
 
 private:
     int pulses_ = 0;
+};
+
+// The switch's state in the service registry.
+struct HapticsSwitch {
+    bool enabled = true;
+    bool motor = false;  // the device answered Initialize with true
 };
 
 class Haptics {

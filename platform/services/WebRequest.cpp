@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,15 @@
 #include "platform/engine/Log.h"
 
 namespace engine {
+
+// A GET, or a POST of a body; the headers besides curl's own.
+struct OutgoingRequest {
+    int timeoutSeconds = 0;
+    std::optional<std::string> body;  // a POST when set
+    std::string contentType;
+    WebHeaders headers;
+};
+
 namespace {
 
 constexpr long kMaxRedirects = 5;
@@ -65,13 +75,19 @@ void InvokeGuarded(const std::function<void(const WebRequest&)>& callback, const
 }
 
 struct Transfer {
-    Transfer(std::shared_ptr<WebRequest> req, CURL* handle) : request(std::move(req)), easy(handle) {}
-    ~Transfer() { curl_easy_cleanup(easy); }
+    Transfer(std::shared_ptr<WebRequest> req, CURL* handle, OutgoingRequest out)
+        : request(std::move(req)), easy(handle), outgoing(std::move(out)) {}
+    ~Transfer() {
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
     std::shared_ptr<WebRequest> request;
     CURL* easy;
+    OutgoingRequest outgoing;  // curl reads the body and the header lines from here while it sends
+    curl_slist* headerList = nullptr;
     std::string body;
     std::string statusLine;  // of the last response, so redirects leave the final one
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -120,15 +136,40 @@ Completion CompletionOf(Transfer& transfer, CURLcode code) {
     return {transfer.request, WebResult::Success, status, {}, std::move(transfer.body)};
 }
 
+// The header lines of the request; false when one cannot be added.
+bool BuildHeaderList(Transfer& transfer) {
+    const OutgoingRequest& out = transfer.outgoing;
+    std::vector<std::string> lines;
+    if (out.body) {
+        lines.push_back("Content-Type: " + out.contentType);
+        lines.emplace_back("Expect:");  // the body goes at once, without waiting for a "100 Continue"
+    }
+    for (const auto& [name, value] : out.headers) lines.push_back(name + ": " + value);
+    for (const std::string& line : lines) {
+        curl_slist* extended = curl_slist_append(transfer.headerList, line.c_str());
+        if (!extended) return false;
+        transfer.headerList = extended;
+    }
+    return true;
+}
+
 // Returns the first option that could not be set, so no request runs with a missing safety option.
-CURLcode Configure(Transfer& transfer, const std::string& url, int timeoutSeconds) {
+CURLcode Configure(Transfer& transfer, const std::string& url) {
     CURL* easy = transfer.easy;
-    CURLcode code = CURLE_OK;
+    const OutgoingRequest& out = transfer.outgoing;
+    CURLcode code = BuildHeaderList(transfer) ? CURLE_OK : CURLE_OUT_OF_MEMORY;
     auto set = [&](CURLoption option, auto value) {
         if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
     };
     set(CURLOPT_URL, url.c_str());
-    set(CURLOPT_HTTPGET, 1L);
+    if (out.body) {
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(out.body->size()));
+        set(CURLOPT_POSTFIELDS, out.body->c_str());
+    } else {
+        set(CURLOPT_HTTPGET, 1L);
+    }
+    if (transfer.headerList) set(CURLOPT_HTTPHEADER, transfer.headerList);
 #if LIBCURL_VERSION_NUM >= 0x075500
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -143,9 +184,9 @@ CURLcode Configure(Transfer& transfer, const std::string& url, int timeoutSecond
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);  // time-outs must not use signals in a threaded program
-    if (timeoutSeconds > 0) {
-        set(CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
-        set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds));
+    if (out.timeoutSeconds > 0) {
+        set(CURLOPT_TIMEOUT, static_cast<long>(out.timeoutSeconds));
+        set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(out.timeoutSeconds));
     }
     set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     set(CURLOPT_WRITEFUNCTION, &WriteBody);
@@ -167,6 +208,20 @@ std::string PercentEncode(const std::string& text) {
     std::string result = escaped;
     curl_free(escaped);
     return result;
+}
+
+bool IsHttpsOrLoopback(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    const auto part = [&](CURLUPart which) {
+        char* text = nullptr;
+        curl_url_get(parsed.get(), which, &text, 0);
+        std::string value = text ? text : "";
+        curl_free(text);
+        return value;
+    };
+    const std::string scheme = part(CURLUPART_SCHEME);
+    return scheme == "https" || (scheme == "http" && part(CURLUPART_HOST) == "127.0.0.1");
 }
 
 const char* WebResultName(WebResult result) {
@@ -223,12 +278,12 @@ struct WebClient::Impl {
     }
 
     // Returns an error text when the transfer could not be started.
-    std::string Start(const std::shared_ptr<WebRequest>& request, int timeoutSeconds) {
+    std::string Start(const std::shared_ptr<WebRequest>& request, OutgoingRequest outgoing) {
         if (!multi) return "could not create the transfer set";
         CURL* easy = curl_easy_init();
         if (!easy) return "could not create a transfer";
-        auto transfer = std::make_unique<Transfer>(request, easy);
-        if (const CURLcode code = Configure(*transfer, request->url_, timeoutSeconds); code != CURLE_OK) {
+        auto transfer = std::make_unique<Transfer>(request, easy, std::move(outgoing));
+        if (const CURLcode code = Configure(*transfer, request->url_); code != CURLE_OK) {
             return std::string("could not set up the request: ") + curl_easy_strerror(code);
         }
         if (const CURLMcode code = curl_multi_add_handle(multi, easy); code != CURLM_OK) {
@@ -268,10 +323,20 @@ WebClient::WebClient() {
 
 WebClient::~WebClient() = default;
 
-std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, int timeoutSeconds) {
+std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, int timeoutSeconds, const WebHeaders& headers) {
+    return Send(url, {.timeoutSeconds = timeoutSeconds, .body = std::nullopt, .contentType = {}, .headers = headers});
+}
+
+std::shared_ptr<WebRequest> WebClient::Post(const std::string& url, std::string body, const std::string& contentType,
+                                            int timeoutSeconds, const WebHeaders& headers) {
+    return Send(url, {.timeoutSeconds = timeoutSeconds, .body = std::move(body), .contentType = contentType,
+                      .headers = headers});
+}
+
+std::shared_ptr<WebRequest> WebClient::Send(const std::string& url, OutgoingRequest outgoing) {
     auto request = std::make_shared<WebRequest>();
     request->url_ = url;
-    std::string error = networkEnabled_ ? impl_->Start(request, timeoutSeconds) : kNetworkOffError;
+    std::string error = networkEnabled_ ? impl_->Start(request, std::move(outgoing)) : kNetworkOffError;
     if (!error.empty()) impl_->earlyEnds.push_back({request, std::move(error)});
     return request;
 }
@@ -280,6 +345,19 @@ void WebClient::Poll() {
     // Completions are collected before any callback runs, so a callback may start or poll requests.
     for (auto& done : impl_->TakeFinished()) {
         done.request->Finish(done.result, done.code, std::move(done.error), std::move(done.text));
+    }
+}
+
+bool WebClient::Wait(const WebRequest& request, std::chrono::milliseconds limit) {
+    constexpr int kLongestSleepMs = 100;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        Poll();
+        if (request.IsDone()) return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        const int sleepMs = static_cast<int>(std::min<long long>(left.count(), kLongestSleepMs));
+        if (impl_->multi) curl_multi_poll(impl_->multi, nullptr, 0, sleepMs, nullptr);
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// HTTP GET requests on libcurl's multi interface. The client is polled once a frame from the main
-// thread, so completions (and their callbacks) always arrive on the main thread.
+// HTTP GET and POST requests on libcurl's multi interface. The client is polled once a frame from the
+// main thread, so completions (and their callbacks) always arrive on the main thread; a command-line
+// tool without a frame loop waits for its request instead.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -15,6 +18,13 @@ const char* WebResultName(WebResult result);  // "InProgress", "Success", "Conne
 // Percent-encodes everything but letters, digits and "-._~" (a blank becomes %20, a plus %2B), for
 // one component of an address or a form value. Empty (with an error line) if it cannot be done.
 std::string PercentEncode(const std::string& text);
+
+// True for an https address, or a plain http one on 127.0.0.1 (where test services listen): where a
+// request carrying credentials may go.
+bool IsHttpsOrLoopback(const std::string& url);
+
+// Extra request headers, name and value ("Authorization", "Bearer ...").
+using WebHeaders = std::vector<std::pair<std::string, std::string>>;
 
 class WebRequest {
 public:
@@ -42,6 +52,8 @@ private:
     void Finish(WebResult result, long code, std::string error, std::string text);
 };
 
+struct OutgoingRequest;  // what a request sends, besides its address
+
 class WebClient {
 public:
     WebClient();
@@ -51,9 +63,15 @@ public:
     WebClient& operator=(const WebClient&) = delete;
 
     // Starts a GET over http or https; timeoutSeconds <= 0 means no time-out. Certificates are verified.
-    std::shared_ptr<WebRequest> Get(const std::string& url, int timeoutSeconds);
+    std::shared_ptr<WebRequest> Get(const std::string& url, int timeoutSeconds, const WebHeaders& headers = {});
+    // Starts a POST of the body with that content type, otherwise as Get.
+    std::shared_ptr<WebRequest> Post(const std::string& url, std::string body, const std::string& contentType,
+                                     int timeoutSeconds, const WebHeaders& headers = {});
     // Advances transfers and completes the finished ones without waiting; call once a frame on the main thread.
     void Poll();
+    // Polls, sleeping while nothing arrives, until the request has ended or the limit has passed (false
+    // then, the request still running). Never on the game's main thread: the frames would stop.
+    bool Wait(const WebRequest& request, std::chrono::milliseconds limit);
     // With the network off, new requests end on the next Poll with a connection error (a phone in flight mode).
     void SetNetworkEnabled(bool enabled) { networkEnabled_ = enabled; }
     bool NetworkEnabled() const { return networkEnabled_; }
@@ -61,6 +79,7 @@ public:
 
 private:
     struct Impl;
+    std::shared_ptr<WebRequest> Send(const std::string& url, OutgoingRequest outgoing);
     std::unique_ptr<Impl> impl_;
     bool networkEnabled_ = true;
 };

@@ -1,5 +1,5 @@
-// The same random seed and the same input give the same run: two runs of one scenario write dumps that
-// are equal byte for byte.
+// The same random seed, clock start and input give the same run: two runs of one scenario, a purchase
+// with its dated receipt among its steps, write dumps that are equal byte for byte.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,15 +9,17 @@
 
 namespace {
 
-TEST(Replay, TheSameSeedGivesByteIdenticalDumps) {
+TEST(Replay, TheSameSeedAndClockStartGiveByteIdenticalDumps) {
     testsupport::TempFolder first;
     testsupport::TempFolder second;
     const auto settings = first / "seed.json";
-    std::ofstream(settings) << R"({"random": {"seed": 20240611}})";
+    std::ofstream(settings) << R"({"random": {"seed": 20240611}, "clock": {"start": 1780000000}})";
     const std::string scenario = R"({"actions": [
         {"tap": "PlayButton"}, {"frames": 10}, {"solve": true}, {"wait": 3.0},
         {"tap": "NextButton"}, {"frames": 30}, {"focus": false}, {"focus": true}, {"clock": 86400},
-        {"solve": true}, {"wait": 3.0}, {"tap": "NextButton"}, {"frames": 30}
+        {"solve": true}, {"wait": 3.0}, {"tap": "NextButton"}, {"frames": 30},
+        {"solve": true}, {"wait": 3.0}, {"tap": "NextButton"}, {"frames": 30},
+        {"tap": "NoAdsButton"}, {"frames": 30}, {"tap": "StoreBuyButton"}, {"wait": 3.0}
     ]})";
     const std::string flags = "--headless --autoplay 3 --settings " + settings.string();
 
@@ -28,6 +30,7 @@ TEST(Replay, TheSameSeedGivesByteIdenticalDumps) {
     ASSERT_EQ(b.status, 0) << b.output;
     ASSERT_FALSE(a.dumpText.empty());
     EXPECT_TRUE(testsupport::DumpLogHas(a.dump, "info", "autoplay: 3 levels solved"));
+    EXPECT_EQ(a.dump["prefs"]["removeAds"], 1);
     EXPECT_EQ(a.dumpText, b.dumpText);
 }
 

@@ -74,3 +74,51 @@ TEST(ScenarioRunner, MalformedScenarioIsRefused) {
         EXPECT_EQ(run.status, 2) << text;
     }
 }
+
+TEST(ScenarioRunner, TapSwitchesTogglesAndUntilWaitsForALogLineWrittenAfterItStarts) {
+    struct Case {
+        const char* name;
+        const char* scenario;
+        int status;
+        const char* error;  // "" when none is expected
+    };
+    const Case cases[] = {
+        {"consent off, then play",
+         R"({"actions": [{"tap": "ConsentToggle"}, {"tap": "PlayButton"}, {"until": "Set level: L1", "timeout": 2}]})",
+         0, ""},
+        {"terms off: play stays inert",
+         R"({"actions": [{"tap": "TermsToggle"}, {"tap": "PlayButton"}, {"until": "Set level: L1", "timeout": 1}]})",
+         1, "no log line containing \"Set level: L1\" within 1 s"},
+        {"a line written before the action does not count",
+         R"({"actions": [{"tap": "PlayButton"}, {"frames": 30}, {"until": "Set level: L1", "timeout": 0.5}]})",
+         1, "no log line containing \"Set level: L1\" within 0.5 s"},
+        {"bad until actions",
+         R"({"actions": [{"until": 5}, {"until": ""}, {"until": "x", "timeout": -1}, {"until": "x", "timeout": "soon"},
+                         {"until": "x", "then": 1}]})",
+         1, "until needs the text of a log line"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempFolder dir;
+        GameRun run = RunScenario(dir, c.scenario);
+        EXPECT_EQ(run.status, c.status) << c.name;
+        ASSERT_TRUE(run.dump.is_object()) << c.name;
+        if (*c.error) {
+            EXPECT_TRUE(DumpLogHas(run.dump, "error", c.error)) << c.name;
+        }
+        if (c.status == 0) {
+            EXPECT_EQ(run.dump["level"], "L1") << c.name;
+            EXPECT_EQ(run.dump["prefs"]["allowConsent"], 0) << c.name;
+        }
+    }
+}
+
+TEST(ScenarioRunner, UntilTakesAFrameAtLeastAndTheWholeTimeOutWhenTheLineNeverComes) {
+    testsupport::TempFolder dir;
+    GameRun run = RunScenario(dir, R"({"actions": [{"until": "Scene loaded: Loader", "timeout": 0}, {"until": "never"},
+                                                   {"until": "never", "timeout": 0.5}]})");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "no log line containing \"Scene loaded: Loader\" within 0 s"));
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "no log line containing \"never\" within 10 s"));
+    // The start-up frame, one for the first (its line came before it), ten seconds, half a second.
+    EXPECT_EQ(run.dump["frame"], 1 + 1 + 600 + 30);
+}

@@ -6,7 +6,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SortingLayer.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -157,4 +160,23 @@ TEST(Engine, OpeningTheFirstSceneFollowsTheSceneItOpensAtOnce) {
     EXPECT_EQ(engine.scenes().ActiveSceneName(), "Game");  // before any frame
     EXPECT_NE(engine.scene().Find("Music"), nullptr);
     EXPECT_NE(engine.scene().Find("Level"), nullptr);
+}
+
+// What the backend and the game set on one engine — the screen's size, the pointer, the draw layers —
+// stays with it: the next engine of the process starts afresh.
+TEST(Engine, TheScreenThePointerAndTheLayersBelongToTheirEngine) {
+    testsupport::TempFolder dir;
+    {
+        engine::Engine first({dir / "first"});
+        engine::Screen::SetSize(100, 200);
+        engine::Input::BeginFrame(true, {5, 5});
+        engine::SortingLayer::Register("OnlyInTheFirst");
+        ASSERT_TRUE(engine::Input::GetMouseButton(0));
+    }
+    engine::Engine second({dir / "second"});
+    EXPECT_EQ(engine::Screen::width(), 540);
+    EXPECT_EQ(engine::Screen::height(), 960);
+    EXPECT_FALSE(engine::Input::GetMouseButton(0));
+    EXPECT_EQ(engine::Input::mousePosition(), engine::Vector3{});
+    EXPECT_EQ(engine::SortingLayer::Names(), std::vector<std::string>{"Default"});
 }

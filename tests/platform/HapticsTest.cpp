@@ -81,3 +81,14 @@ TEST_F(HapticsTest, TheLocalDeviceFollowsTheSettingsFile) {
     Haptics::Pulse();
     EXPECT_EQ(LoggedPulses(), 0);
 }
+
+TEST_F(HapticsTest, TheSwitchStaysWithItsEngine) {
+    Haptics::SetEnabled(false);
+    testsupport::TempFolder otherFolder;
+    game.reset();
+    game = std::make_unique<engine::Engine>(engine::EngineOptions{otherFolder.path()});
+    game->services().Use<engine::HapticsDevice>(device);
+    EXPECT_TRUE(Haptics::Enabled());
+    Haptics::Pulse();  // not initialised yet: nothing reaches the motor
+    EXPECT_EQ(device.PulseCount(), 0);
+}

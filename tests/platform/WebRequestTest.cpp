@@ -57,6 +57,60 @@ TEST_F(WebRequestTest, SuccessKeepsBodyAndIdentifiesTheGame) {
     EXPECT_EQ(received[0].Header("user-agent"), "Penstroke");
 }
 
+TEST_F(WebRequestTest, PostSendsTheBodyWithItsContentTypeAndTheGivenHeaders) {
+    server.SetRoute("/token", {.status = 200, .body = R"({"access_token":"t"})"});
+    // Longer than the size above which curl would otherwise wait for a "100 Continue".
+    const std::string body = "grant_type=x&assertion=" + std::string(3000, 'a');
+    const auto request = client.Post(server.Url("/token"), body, "application/x-www-form-urlencoded", 5,
+                                     {{"Authorization", "Bearer secret"}});
+    ASSERT_TRUE(PollUntilDone(client, *request));
+
+    EXPECT_EQ(request->Result(), WebResult::Success);
+    EXPECT_EQ(request->Text(), R"({"access_token":"t"})");
+    const auto received = server.Requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].body, body);
+    EXPECT_EQ(received[0].Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(received[0].Header("Authorization"), "Bearer secret");
+    EXPECT_FALSE(received[0].Header("Expect").has_value());
+}
+
+TEST_F(WebRequestTest, WaitEndsWithTheRequestOrAtItsLimit) {
+    server.SetRoute("/quick", {.status = 200, .body = "ok"});
+    server.SetRoute("/slow", {.status = 200, .body = "late", .delayMs = 3000});
+    const auto quick = client.Get(server.Url("/quick"), 5);
+    EXPECT_TRUE(client.Wait(*quick, std::chrono::seconds(10)));
+    EXPECT_EQ(quick->Text(), "ok");
+
+    const auto slow = client.Get(server.Url("/slow"), 5);
+    EXPECT_FALSE(client.Wait(*slow, std::chrono::milliseconds(50)));
+    EXPECT_FALSE(slow->IsDone());
+
+    client.SetNetworkEnabled(false);
+    const auto offline = client.Get(server.Url("/quick"), 5);
+    EXPECT_TRUE(client.Wait(*offline, std::chrono::seconds(10)));
+    EXPECT_EQ(offline->Result(), WebResult::ConnectionError);
+}
+
+TEST(WebAddress, CredentialsGoOnlyToHttpsOrTheLoopbackAddress) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://sheets.example/v4", true},
+        {"http://127.0.0.1:8080/token", true},
+        {"http://sheets.example/token", false},
+        {"http://127.0.0.1@sheets.example/token", false},  // the loopback address as a user name
+        {"http://127.0.0.1.sheets.example/token", false},
+        {"ftp://127.0.0.1/token", false},
+        {"not an address", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::IsHttpsOrLoopback(c.url), c.allowed) << c.url;
+}
+
 TEST_F(WebRequestTest, RedirectIsFollowedToTheFinalResponse) {
     server.SetRoute("/old", {.status = 302, .headers = {{"Location", "/new"}}});
     server.SetRoute("/new", {.status = 200, .body = "moved here"});

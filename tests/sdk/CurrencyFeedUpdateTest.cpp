@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 
 #include "FeedWorld.h"
 #include "platform/engine/Resources.h"
+#include "support/JsonSuite.h"
 #include "sdk/currencies/CurrencyConvert.h"
 
 using SDK::Currency;
@@ -20,7 +18,8 @@ namespace {
 constexpr const char* kEurCache = "currency_exchange_feeds_EUR";
 
 std::string LastWarning() {
-    for (auto line = engine::Log::Captured().rbegin(); line != engine::Log::Captured().rend(); ++line) {
+    const auto lines = engine::Log::Captured();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         if (line->level == engine::LogLevel::Warning) return line->text;
     }
     return {};
@@ -102,22 +101,15 @@ TEST(CurrencyFeedUpdate, EveryMalformedDocumentIsRefusedAndRetried) {
     CurrencyConvert::Initialize({Currency::EUR});
     ASSERT_TRUE(world.WaitForOutcomes(1));
     int outcomes = 1;
-    const std::filesystem::path suite = std::filesystem::path(PENSTROKE_TESTDATA) / "JSONTestSuite" / "test_parsing";
-    int cases = 0;
-    for (const auto& file : std::filesystem::directory_iterator(suite)) {
-        const std::string name = file.path().filename().string();
-        if (name.rfind("n_", 0) != 0) continue;
-        ++cases;
-        std::ifstream in(file.path(), std::ios::binary);
-        std::ostringstream body;
-        body << in.rdbuf();
-        world.Serve("eur", {.body = body.str()});
+    const auto cases = testsupport::JsonRejectCases();
+    ASSERT_FALSE(cases.empty());
+    for (const auto& [name, text] : cases) {
+        world.Serve("eur", {.body = text});
         ExpectRetryAfterFiveSeconds(world, name);
         ASSERT_TRUE(world.WaitForOutcomes(++outcomes)) << name;
         EXPECT_EQ(LastWarning().rfind("CurrencyConverter: Update feeds: EUR error: ", 0), 0u) << name << ": " << LastWarning();
         EXPECT_EQ(Converter().feeds(), FeedsOf(OldFeed())) << name;
     }
-    EXPECT_GT(cases, 150);
     EXPECT_EQ(world.engine().data().ReadText(kEurCache), OldFeed());
 }
 
