@@ -16,10 +16,10 @@ namespace {
 
 // Longer than any completion clip, count-up or delayed button of the game.
 constexpr int kMaxWaitFrames = 60 * 60;
-// What a player taps to move on from a solved level, in the order they would: the next button, the
-// bonus offer's free try, and, once the free try is used up, its skip button (the rewarded unlock needs
-// an advertisement).
-constexpr std::array<const char*, 3> kMoveOnButtons = {"NextButton", "TryFreeButton", "SkipButton"};
+// What a player taps to move on from a solved level, in the order they would: the close button of an
+// advertisement over the game, the next button, the bonus offer's free try, and, once the free try is
+// used up, its skip button.
+constexpr std::array<const char*, 4> kMoveOnButtons = {"AdCloseButton", "NextButton", "TryFreeButton", "SkipButton"};
 
 std::optional<std::string> MoveOnButton() {
     for (const char* name : kMoveOnButtons) {

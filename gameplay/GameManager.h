@@ -19,6 +19,7 @@
 #include "gameplay/Configuration.h"
 #include "gameplay/GameReports.h"
 #include "gameplay/GameView.h"
+#include "gameplay/SdkControllerDeclarations.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
@@ -32,15 +33,6 @@ class GameData;
 class Level;
 class Tutorial;
 
-namespace SDK::Analytics {
-class AnalyticsController;
-}
-namespace SDK::Monetization::Ads {
-class AdsController;
-}
-namespace SDK::Monetization::IAP {
-class IAPController;
-}
 
 class GameManager : public engine::Component {
 public:

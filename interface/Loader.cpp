@@ -89,7 +89,7 @@ void Loader::Play() {
     StartCoroutine(LoadAsyncronously());
 }
 
-// The design event waits for the router, which is up only once its gameplay-analytics back-end is in place.
+// The design event waits for the router, which is initialised once its gameplay-analytics back-end is in place.
 engine::Routine Loader::SendGA() {
     SDK::Analytics::AnalyticsController* router = analytics;
     co_await engine::WaitUntil([router] { return router->IsInitialized(); });

@@ -2,7 +2,7 @@
 
 namespace SDK::Analytics::RemoteConfig {
 
-// Without analytics no remote value is declared: a value reads as the empty text.
-TypedValue RemoteConfigValue::GetValue() const { return std::string(); }
+// Without analytics no remote value is ever read; a declared default stays the text it was written as.
+TypedValue RemoteConfigValue::GetValue() const { return value; }
 
 }  // namespace SDK::Analytics::RemoteConfig
