@@ -58,6 +58,15 @@ bool MoveOn(ScenarioRunner& runner, engine::Backend& backend, const std::string&
     return true;
 }
 
+// An advertisement already over the game before a level is solved (one shown on coming back): wait
+// for its close button and tap it, as a player would.
+bool CloseAd(ScenarioRunner& runner, engine::Backend& backend) {
+    const auto shown = [](const char* name) { return engine::Engine::Get().scene().Find(name) != nullptr; };
+    if (!shown("AdOverlay")) return true;
+    if (!StepUntil(backend, [&] { return MoveOnButton() == kMoveOnButtons[0] || !shown("AdOverlay"); })) return false;
+    return !shown("AdOverlay") || runner.Tap(kMoveOnButtons[0]);
+}
+
 // Through the start view as a player would: play, once the terms are accepted (they start accepted).
 bool PassStartView(ScenarioRunner& runner, engine::Backend& backend) {
     const GameProbe& probe = GameProbe::Instance();
@@ -83,6 +92,7 @@ bool Autoplay(ScenarioRunner& runner, engine::Backend& backend, int levels) {
     }
     int solved = 0;
     for (int i = 0; i < levels; ++i) {
+        if (!CloseAd(runner, backend)) break;
         const std::string level = probe.currentLevel();
         if (!runner.Solve()) break;
         if (!MoveOn(runner, backend, level)) {
