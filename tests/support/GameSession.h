@@ -156,13 +156,12 @@ public:
         return {world.x, world.y};
     }
 
-    // The events and custom keys of this run with that name, in delivery order, as the analytics and the
-    // gameplay-analytics services got them (the social service gets a copy of every plain event besides).
+    // The events of this run with that name, in delivery order, leaving out the social service's copy of
+    // every plain analytics event.
     std::vector<engine::DeliveredEvent> Events(const std::string& name) const {
         std::vector<engine::DeliveredEvent> found;
         for (const auto& event : engine_->eventLog().Events()) {
-            const bool analytics = event.service == "analytics" || event.service == "gameplay-analytics";
-            if (analytics && event.name == name) found.push_back(event);
+            if (event.service != "social" && event.name == name) found.push_back(event);
         }
         return found;
     }
