@@ -35,3 +35,22 @@ TEST_F(AdsInGame, TheBannerIsShownOnceLoaded) {
     };
     EXPECT_TRUE(s.StepUntil([&] { return logged("OnLoaded Banner"); }));
 }
+
+TEST_F(AdsInGame, AnInterstitialComesBetweenLevelsOnlyOnceEnoughLevelsAreSolved) {
+    json settings = Settings({{"first_interstitial_show", 3}, {"interstitial_timeout", 0}, {"rate_special_level", 0},
+                              {"app_review_initial_level", 1000}});
+    settings["adNetwork"] = {{"formats", {{"Interstitial", {{"fill", 1.0}}}}}};
+    GameSession s(settings);
+    const auto advertised = [&] { return s.ButtonNamed("AdCloseButton") != nullptr; };
+    for (int level = 0; level < 3; ++level) {
+        ASSERT_TRUE(s.SolveAndMoveOn()) << level;
+        EXPECT_FALSE(advertised()) << level;
+    }
+    const std::string solved = s.Level();
+    ASSERT_TRUE(s.runner().Solve());
+    ASSERT_TRUE(s.TapWhenShown("NextButton"));
+    ASSERT_TRUE(s.StepUntil(advertised));
+    EXPECT_EQ(s.Level(), solved) << "the next level waits for the advertisement";
+    ASSERT_TRUE(s.runner().Tap("AdCloseButton"));
+    EXPECT_TRUE(s.StepUntil([&] { return s.Level() != solved; }));
+}
