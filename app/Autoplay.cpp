@@ -16,10 +16,10 @@ namespace {
 
 // Longer than any completion clip, count-up or delayed button of the game.
 constexpr int kMaxWaitFrames = 60 * 60;
-// What a player taps to move on from a solved level, in the order they would: the next button, the
-// bonus offer's free try, and, once the free try is used up, its skip button (the rewarded unlock needs
-// an advertisement).
-constexpr std::array<const char*, 3> kMoveOnButtons = {"NextButton", "TryFreeButton", "SkipButton"};
+// What a player taps to move on from a solved level, in the order they would: the close button of an
+// advertisement over the game, the next button, the bonus offer's free try, and, once the free try is
+// used up, its skip button.
+constexpr std::array<const char*, 4> kMoveOnButtons = {"AdCloseButton", "NextButton", "TryFreeButton", "SkipButton"};
 
 std::optional<std::string> MoveOnButton() {
     for (const char* name : kMoveOnButtons) {
@@ -58,6 +58,15 @@ bool MoveOn(ScenarioRunner& runner, engine::Backend& backend, const std::string&
     return true;
 }
 
+// An advertisement already over the game before a level is solved (one shown on coming back): wait
+// for its close button and tap it, as a player would.
+bool CloseAd(ScenarioRunner& runner, engine::Backend& backend) {
+    const auto shown = [](const char* name) { return engine::Engine::Get().scene().Find(name) != nullptr; };
+    if (!shown("AdOverlay")) return true;
+    if (!StepUntil(backend, [&] { return MoveOnButton() == kMoveOnButtons[0] || !shown("AdOverlay"); })) return false;
+    return !shown("AdOverlay") || runner.Tap(kMoveOnButtons[0]);
+}
+
 // Through the start view as a player would: play, once the terms are accepted (they start accepted).
 bool PassStartView(ScenarioRunner& runner, engine::Backend& backend) {
     const GameProbe& probe = GameProbe::Instance();
@@ -83,6 +92,7 @@ bool Autoplay(ScenarioRunner& runner, engine::Backend& backend, int levels) {
     }
     int solved = 0;
     for (int i = 0; i < levels; ++i) {
+        if (!CloseAd(runner, backend)) break;
         const std::string level = probe.currentLevel();
         if (!runner.Solve()) break;
         if (!MoveOn(runner, backend, level)) {

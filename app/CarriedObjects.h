@@ -2,17 +2,10 @@
 // The objects that live for the whole run: the sound manager and the SDK controllers, each on its own
 // object. The start-up scene creates them and they are carried into the game scene; a scene that finds
 // them in place uses those.
+#include "gameplay/SdkControllerDeclarations.h"
+
 namespace engine {
 class Scene;
-}
-namespace SDK::Analytics {
-class AnalyticsController;
-}
-namespace SDK::Monetization::Ads {
-class AdsController;
-}
-namespace SDK::Monetization::IAP {
-class IAPController;
 }
 class SoundManager;
 

@@ -28,6 +28,9 @@ using layout::Place;
 
 namespace {
 
+// The strip at the foot of the screen that the banner advertisement takes; nothing of the game lies there.
+constexpr float kBannerStrip = 90.0f;
+
 // Canvas order: the screens in the order a player meets them, the overlays above them all.
 enum Order { kMainOrder = 0, kGameOrder = 10, kCompleteOrder = 20, kOfferOrder = 30, kRateOrder = 40,
              kPopupOrder = 80, kLoaderOrder = 90 };
@@ -92,14 +95,14 @@ private:
     }
 
     void NoAdsLayout(GameObject* parent) {
-        GameObject* object = build_.Rect(parent, "NoAds", {layout::kBottomLeft, {78, 112}, {104, 104}});
+        GameObject* object = build_.Rect(parent, "NoAds", {layout::kBottomLeft, {78, kBannerStrip + 112}, {104, 104}});
         out_.noAdsView = object->AddComponent<NoAdsView>();
         out_.noAdsView->buy = build_.IconButton(object, "NoAdsButton", "NoAds", {layout::kCentre, {}, {104, 104}},
                                                 palette::kIconFace);
     }
 
     void HintLayout(GameObject* parent) {
-        GameObject* object = build_.Rect(parent, "RewardedTip", {layout::kBottomRight, {-78, 112}, {112, 112}});
+        GameObject* object = build_.Rect(parent, "RewardedTip", {layout::kBottomRight, {-78, kBannerStrip + 112}, {112, 112}});
         auto* view = object->AddComponent<RewardedTipView>();
         view->watch = build_.IconButton(object, "HintButton", "Bulb", {layout::kCentre, {}, {112, 112}},
                                         palette::kWarm.WithAlpha(0.9f), 0.62f);
@@ -112,9 +115,9 @@ private:
 
     void DebugLayout(GameObject* parent) {
         out_.completeLevelButton = build_.Button(parent, "CompleteLevelButton", "Complete",
-                                                 {layout::kBottom, {64, 40}, {120, 48}}, kDebugButton);
+                                                 {layout::kBottom, {64, kBannerStrip + 40}, {120, 48}}, kDebugButton);
         out_.previousLevelButton = build_.Button(parent, "PreviousLevelButton", "Previous",
-                                                 {layout::kBottom, {-64, 40}, {120, 48}}, kDebugButton);
+                                                 {layout::kBottom, {-64, kBannerStrip + 40}, {120, 48}}, kDebugButton);
         out_.fcmToken = build_.Rect(parent, "FcmToken", {layout::kTopLeft, {150, -24}, {280, 32}});
         build_.Cover(out_.fcmToken, "FcmTokenField", {0, 0, 0, 0.4f});
         build_.Text(out_.fcmToken, "FcmTokenText", "fcm token", {layout::kCentre, {}, {270, 32}}, 18, palette::kMuted);
@@ -170,7 +173,7 @@ private:
                     palette::kMuted);
 
         screen->next =
-            build_.Button(object, "NextButton", "Next", {layout::kBottom, {0, 132}, {320, 100}}, palette::kGoButton);
+            build_.Button(object, "NextButton", "Next", {layout::kBottom, {0, kBannerStrip + 132}, {320, 100}}, palette::kGoButton);
     }
 
     void BonusOfferLayout(GameObject* root) {
@@ -180,11 +183,11 @@ private:
         build_.Text(object, "OfferTitle", "Bonus level!", {layout::kTop, {0, -124}, {480, 70}}, 54, palette::kWarm, true);
         screen->levelLabel = build_.Text(object, "OfferCaption", "", {layout::kTop, {0, -192}, {480, 48}}, 32, palette::kInk);
         screen->shaded = build_.Image(object, "OfferPicture", {layout::kCentre, {0, 40}, {256, 256}}, palette::kInk);
-        screen->TryFree = build_.Button(object, "TryFreeButton", "Play for free", {layout::kBottom, {0, 262}, {360, 100}},
+        screen->TryFree = build_.Button(object, "TryFreeButton", "Play for free", {layout::kBottom, {0, kBannerStrip + 262}, {360, 100}},
                                         palette::kGoButton);
         screen->next = build_.Button(object, "UnlockButton", "\u25B6  Watch to unlock",
-                                     {layout::kBottom, {0, 262}, {380, 100}}, kRewardButton);
-        screen->lose = build_.Button(object, "SkipButton", "No, thanks", {layout::kBottom, {0, 150}, {300, 72}},
+                                     {layout::kBottom, {0, kBannerStrip + 262}, {380, 100}}, kRewardButton);
+        screen->lose = build_.Button(object, "SkipButton", "No, thanks", {layout::kBottom, {0, kBannerStrip + 150}, {300, 72}},
                                      palette::kQuietButton);
     }
 
@@ -229,7 +232,7 @@ private:
         GameObject* object = build_.Canvas("AdNotLoaded", kPopupOrder + 1);
         auto* view = object->AddComponent<AdNotLoadedView>();
         view->popup = Popup(object, "AdNotLoadedPopup", "The video is not ready.\nPlease try again later.",
-                            {layout::kBottom, {0, 232}, {440, 120}}, palette::kNotice);
+                            {layout::kBottom, {0, kBannerStrip + 232}, {440, 120}}, palette::kNotice);
         view->popup->AddComponent<engine::Button>()->transition = engine::Selectable::Transition::None;  // a tap closes it
         out_.adNotLoaded = view;
     }

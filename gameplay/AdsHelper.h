@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "gameplay/SdkControllerDeclarations.h"
 #include "platform/engine/Event.h"
 
-namespace SDK::Analytics {
-class AnalyticsController;
-}
-namespace SDK::Monetization::Ads {
-class AdsController;
-}
 
 class AdsHelper : public engine::Component {
 public:

@@ -19,6 +19,7 @@
 #include "gameplay/Configuration.h"
 #include "gameplay/GameReports.h"
 #include "gameplay/GameView.h"
+#include "gameplay/SdkControllerDeclarations.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
@@ -32,20 +33,12 @@ class GameData;
 class Level;
 class Tutorial;
 
-namespace SDK::Analytics {
-class AnalyticsController;
-}
-namespace SDK::Monetization::Ads {
-class AdsController;
-}
-namespace SDK::Monetization::IAP {
-class IAPController;
-}
 
 class GameManager : public engine::Component {
 public:
-    // Analytics event parameters: an object of name → integer, text or boolean; null stands for no map.
-    using EventParameters = nlohmann::json;
+    // Analytics event parameters: an object of name → integer, text or boolean, in the order they are
+    // sent; null stands for no map.
+    using EventParameters = nlohmann::ordered_json;
 
     // Sound effects by index.
     static constexpr int kLevelSolvedSound = 0;
@@ -214,8 +207,8 @@ private:
     engine::Routine RatePrompt(int level);
     engine::Routine ShowNextButtonWhenReopened();
 
-    // Reports.
-    void SetCustomKey(const std::string& key, const std::string& value);
+    // Reports. Custom keys are logged unless told otherwise.
+    void SetCustomKey(const std::string& key, const std::string& value, bool log = true);
     void LevelStatusReport(bool start);
     void SpecialLevelStatusReport(bool start);
     void ReportProgression(bool start, const char* mode);

@@ -14,7 +14,6 @@
 #include "platform/services/System.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
-#include "sdk/analytics/gameanalytics/GAController.h"
 #include "sdk/purchases/IAPController.h"
 
 using engine::Log;
@@ -30,6 +29,7 @@ void Store(const char* key, bool on) { engine::Prefs().SetInt(key, on ? 1 : 0); 
 
 void Loader::Awake() {
     connections_.push_back(analytics->OnInitialize.Connect([] { Log::Info("OnInitialize Analytics"); }));
+    connections_.push_back(analytics->OnFetchRemoteConfig.Connect([] { Log::Info("OnFetchRemoteConfig Analytics"); }));
     analytics->Initialize();
     iap->Initialize();
 }
@@ -90,13 +90,10 @@ void Loader::Play() {
     StartCoroutine(LoadAsyncronously());
 }
 
-// The design event waits for the router and for its gameplay-analytics back-end to be in place.
+// The design event waits for the router, which is initialised once its gameplay-analytics back-end is in place.
 engine::Routine Loader::SendGA() {
     SDK::Analytics::AnalyticsController* router = analytics;
-    co_await engine::WaitUntil([router] {
-        const auto* ga = engine::Engine::Get().scene().FindObjectOfType<SDK::Analytics::Controllers::GAController>();
-        return router->IsInitialized() && ga && ga->addGAObject();
-    });
+    co_await engine::WaitUntil([router] { return router->IsInitialized(); });
     router->ReportDesignEvent("install_app");
 }
 

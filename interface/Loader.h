@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "gameplay/Configuration.h"
+#include "gameplay/SdkControllerDeclarations.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
@@ -15,15 +16,6 @@ class AsyncOperation;
 class Toggle;
 }  // namespace engine
 
-namespace SDK::Analytics {
-class AnalyticsController;
-}
-namespace SDK::Monetization::Ads {
-class AdsController;
-}
-namespace SDK::Monetization::IAP {
-class IAPController;
-}
 
 class StartEventJournal;
 class UIButton;

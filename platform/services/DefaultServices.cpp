@@ -12,6 +12,7 @@
 #include "platform/services/EventLog.h"
 #include "platform/services/GameplayAnalytics.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalAnalyticsClient.h"
 #include "platform/services/LocalStore.h"
 #include "platform/services/ReviewService.h"
@@ -49,6 +50,7 @@ void InstallDefaultServices(ServiceRegistry& registry) {
     registry.Install<SocialClient>(std::make_unique<LocalSocialService>(LocalSocialService::Behaviour::FromSettings()));
     registry.Install<AttributionClient>(
         std::make_unique<LocalAttributionService>(LocalAttributionService::Behaviour::FromSettings()));
+    registry.Install<AdMediationService>(std::make_unique<LocalAdNetwork>(LocalAdNetwork::Behaviour::FromSettings()));
 }
 
 }  // namespace engine

@@ -1,59 +1,214 @@
-// Placeholder until the controller lands: answers like the switched-off one.
+// The controller's life: initialisation (analytics, consent, the adapter), placement lookup, the
+// engine's reactions, hiding and destroying.
 #include "sdk/ads/AdsController.h"
 
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ServiceRegistry.h"
+#include "platform/engine/Time.h"
+#include "platform/services/AdMediation.h"
+#include "sdk/SDKTools.h"
+#include "sdk/ads/AdProvider.h"
+#include "sdk/ads/providers/MaxSdkProvider.h"
+#include "sdk/analytics/AnalyticsController.h"
+
 namespace SDK::Monetization::Ads {
+namespace {
+
+AdsController* g_instance = nullptr;
+
+void SetDiagnosticKey(const char* suffix, const std::string& value) {
+    if (auto* analytics = Analytics::AnalyticsController::Instance()) {
+        analytics->SetCustomKey(std::string(SDKTools::packageName) + suffix, value, true);
+    }
+}
+
+}  // namespace
 
 AdsController::AdsController() = default;
-AdsController::~AdsController() = default;
 
-AdsController* AdsController::Instance() { return nullptr; }
-
-void AdsController::Configure(const nlohmann::json& /*adsSettings*/) {}
-void AdsController::SetPlacements(std::vector<Placement> /*placements*/) {}
-void AdsController::SetRemoveAds(bool /*value*/) {}
-bool AdsController::IsAppOpenDelayed() const { return false; }
-std::string AdsController::GetAdUnit(AdType /*adType*/) const { return {}; }
-
-bool AdsController::IsReady(const Placement& /*placement*/) const { return false; }
-bool AdsController::IsReady(const std::string& /*placement*/) { return false; }
-bool AdsController::IsEnabled(AdType /*adType*/) const { return false; }
-void AdsController::EnableAd(AdType /*adType*/, bool /*enable*/) {}
-bool AdsController::Skip(const Placement& /*placement*/) const { return false; }
-void AdsController::SkipAd(std::vector<AdType> /*types*/) {}
-bool AdsController::IsDelayed(const Placement& /*placement*/) const { return false; }
-void AdsController::DropDelay(AdType /*adType*/) {}
-bool AdsController::IsRemovedAds(const Placement& /*placement*/) const { return false; }
-
-void AdsController::SetConsent(bool /*consent*/) {}
-void AdsController::Initialize() {}
-std::string AdsController::GetAndroidAdvertiserId() { return {}; }
-const Placement* AdsController::GetPlacement(const std::string& /*placement*/) { return nullptr; }
-const Placement* AdsController::GetCurrentPlacement(AdType /*type*/) { return nullptr; }
-
-void AdsController::Request(const Placement& /*placement*/) {}
-void AdsController::Request(const std::string& /*placement*/) {}
-void AdsController::Request(const std::string& /*placement*/, float /*timeout*/, IsReadyCallback isReady) {
-    if (isReady) isReady(false);
-}
-void AdsController::RequestAll() {}
-
-void AdsController::Show(const std::string& /*placement*/) {}
-void AdsController::Show(const Placement& /*placement*/, std::function<void()> /*callback*/) {}
-void AdsController::Show(const std::string& /*placement*/, SuccessCallback success) {
-    if (success) success(false);
-}
-void AdsController::Show(const std::string& /*placement*/, SuccessAndRewardedCallback successAndRewarded) {
-    if (successAndRewarded) successAndRewarded(false, false);
+AdsController::~AdsController() {
+    if (g_instance == this) g_instance = nullptr;
 }
 
-void AdsController::Hide(const Placement& /*placement*/) {}
-void AdsController::HideAll() {}
-void AdsController::Destroy(const Placement& /*placement*/) {}
-void AdsController::DestroyAll() {}
-void AdsController::ShowMediationDebuger() {}
+AdsController* AdsController::Instance() { return g_instance; }
 
-void AdsController::Update() {}
-void AdsController::OnApplicationPause(bool /*paused*/) {}
-void AdsController::OnDestroy() {}
+void AdsController::SetPlacements(std::vector<Placement> placements) {
+    if (g_instance == this || isInitialized_) {
+        engine::Log::Warning("Ads: the placements cannot change once the controller has started");
+        return;
+    }
+    placements_ = std::move(placements);
+}
+
+std::string AdsController::GetAdUnit(AdType adType) const {
+    if (!adProvider_) {
+        engine::Log::Warning("Ads: no ad unit for {0} before the ad provider exists", AdTypeName(adType));
+        return {};
+    }
+    return adProvider_->GetAdUnit(adType);
+}
+
+void AdsController::SetConsent(bool consent) {
+    setConsent_ = true;
+    consentEnabled_ = consent;
+}
+
+void AdsController::Initialize() {
+    if (isInitialized_) return;
+    // A second call while the sequence runs changes nothing: the first one goes on.
+    if (initialization_ && IsRunning(initialization_)) return;
+    g_instance = this;
+    removeAds_ = engine::Prefs().GetInt(kRemoveAdsKey, 0) != 0;
+    advertisingId_ = GetAndroidAdvertiserId();
+    initialization_ = StartCoroutine(InitializationSequence());
+}
+
+engine::Routine AdsController::InitializationSequence() {
+    if (!initializeOnSetConsent) {
+        setConsent_ = true;
+        consentEnabled_ = false;
+    }
+    while (!Analytics::AnalyticsController::Instance()) co_await engine::NextFrame();
+    Analytics::AnalyticsController& analytics = *Analytics::AnalyticsController::Instance();
+    if (analytics.DebugKeys) {
+        analyticsInitialized_ = analytics.OnInitialize.Connect([this] { WireDiagnosticKeys(); });
+    }
+    while (!setConsent_) co_await engine::NextFrame();
+    adProvider_ = gameObject().AddComponent<Providers::MaxSdkProvider>();
+    WireAdapter();
+    adProvider_->Initialize(isTest, consentEnabled_, applovin.ApiKey(), applovin.TestDevices, applovin.AppOpenId(),
+                            applovin.BannerId(), applovin.InterstitialId(), applovin.RewardedId(),
+                            applovin.RewardedInterstitialId(), applovin.MrecId());
+}
+
+void AdsController::WireDiagnosticKeys() {
+    diagnosticConnections_.push_back(
+        OnGetAdvertissingId.Connect([](std::string id) { SetDiagnosticKey("_Ads_AdvertissingId", id); }));
+    diagnosticConnections_.push_back(OnGetNullCurrentPlacement.Connect(
+        [](AdType type) { SetDiagnosticKey("_Ads_OnGetNullCurrentPlacement", AdTypeName(type)); }));
+    diagnosticConnections_.push_back(
+        OnGetNullPlacement.Connect([](std::string name) { SetDiagnosticKey("_Ads_OnGetNullPlacement", name); }));
+    diagnosticConnections_.push_back(
+        OnError.Connect([](AdType type, std::string) { SetDiagnosticKey("_Ads_OnError", AdTypeName(type)); }));
+}
+
+void AdsController::WireAdapter() {
+    AdProvider& p = *adProvider_;
+    // A callback of a format without a current placement has nothing to report on.
+    auto withPlacement = [this](void (AdsController::*handler)(Placement&), const char* what) {
+        return [this, handler, what](AdType type, std::string /*unit*/) {
+            if (Placement* placement = CurrentPlacement(type)) {
+                (this->*handler)(*placement);
+            } else {
+                engine::Log::Warning("Ads: {0} of {1} without a current placement is dropped", what, AdTypeName(type));
+            }
+        };
+    };
+    adapterConnections_.push_back(p.OnError.Connect(
+        [this](AdType type, std::string unit, std::string error) { OnAdError(type, unit, error); }));
+    adapterConnections_.push_back(p.OnLoad.Connect([this](AdType type, std::string unit) { OnAdLoaded(type, unit); }));
+    adapterConnections_.push_back(p.OnClick.Connect(withPlacement(&AdsController::OnAdClicked, "a click")));
+    adapterConnections_.push_back(p.OnShow.Connect(withPlacement(&AdsController::OnAdOpen, "an open")));
+    adapterConnections_.push_back(p.OnClose.Connect(withPlacement(&AdsController::OnAdClose, "a close")));
+    adapterConnections_.push_back(p.OnEarnReward.Connect(withPlacement(&AdsController::OnAdReward, "a reward")));
+    adapterConnections_.push_back(p.OnPaid.Connect(
+        [this](AdType type, std::string, Revenue revenue) { OnAdPaid(CurrentPlacement(type), revenue); }));
+    adapterConnections_.push_back(p.OnInitialize.Connect([this] { OnAdapterReady(); }));
+}
+
+void AdsController::OnAdapterReady() {
+    currentPlacements_.clear();
+    for (AdType type : adProvider_->InitializedAdTypes()) currentPlacements_[type] = nullptr;
+    OnInitialized.Invoke();
+    isInitialized_ = true;
+    RequestAll();
+}
+
+std::string AdsController::GetAndroidAdvertiserId() {
+    engine::AdvertisingIdInfo info;
+    if (auto* service = engine::Services().Find<engine::AdMediationService>()) {
+        info = service->ReadAdvertisingId();
+    } else {
+        info.error = "the advertising-id service is not available";
+    }
+    const std::string id = info.available ? info.id : std::string();
+    if (!info.available) engine::Log::Warning("OnAdGetAdvertisingId  error: {0}", info.error);
+    OnGetAdvertissingId.Invoke(id);
+    return id;
+}
+
+Placement* AdsController::FindPlacement(const std::string& name) {
+    const auto found = std::find_if(placements_.begin(), placements_.end(),
+                                    [&name](const Placement& p) { return p.placement == name; });
+    if (found != placements_.end()) return &*found;
+    engine::Log::Warning("Placement '" + name + "' not found!");
+    OnGetNullPlacement.Invoke(name);
+    return nullptr;
+}
+
+const Placement* AdsController::GetPlacement(const std::string& placement) { return FindPlacement(placement); }
+
+Placement* AdsController::CurrentPlacement(AdType type) {
+    const auto entry = currentPlacements_.find(type);
+    Placement* placement = entry != currentPlacements_.end() ? entry->second : nullptr;
+    if (!placement) OnGetNullCurrentPlacement.Invoke(type);
+    return placement;
+}
+
+const Placement* AdsController::GetCurrentPlacement(AdType type) { return CurrentPlacement(type); }
+
+Placement* AdsController::Own(const Placement& placement) {
+    for (Placement& p : placements_) {
+        if (&p == &placement) return &p;
+    }
+    for (Placement& p : placements_) {
+        if (p.placement == placement.placement && p.type == placement.type) return &p;
+    }
+    engine::Log::Warning("Ads: '{0}' is not one of the configured placements", placement.placement);
+    return nullptr;
+}
+
+void AdsController::Hide(const Placement& placement) {
+    if (isInitialized_ && adProvider_) adProvider_->Hide(placement.type);
+}
+
+void AdsController::HideAll() {
+    for (const Placement& placement : placements_) Hide(placement);
+}
+
+void AdsController::Destroy(const Placement& placement) {
+    if (isInitialized_ && adProvider_) adProvider_->Destroy(placement.type);
+}
+
+void AdsController::DestroyAll() {
+    for (const Placement& placement : placements_) Destroy(placement);
+}
+
+void AdsController::ShowMediationDebuger() {
+    auto* max = dynamic_cast<Providers::MaxSdkProvider*>(adProvider_);
+    if (!max || !max->IsInitialized) {
+        engine::Log::Warning("OnAdShowMediationDebuger MAX SDK not initialized yet!");
+        return;
+    }
+    max->ShowMediationDebugger();
+}
+
+void AdsController::Awake() { ConfigureFromSettings(); }
+
+void AdsController::Update() {
+    if (delayAppOpenTime_ > 0.0f) delayAppOpenTime_ -= engine::Time::DeltaTime();
+}
+
+void AdsController::OnApplicationPause(bool paused) {
+    if (adProvider_) adProvider_->OnPause(paused);
+}
+
+void AdsController::OnDestroy() {
+    if (g_instance == this) g_instance = nullptr;
+}
 
 }  // namespace SDK::Monetization::Ads

@@ -48,6 +48,8 @@ public:
     // The configured values from an "ads" settings section; a bad value keeps its default, with a
     // warning line.
     void Configure(const nlohmann::json& adsSettings);
+    // Configure with the "ads" section of the running engine's settings.
+    void ConfigureFromSettings();
 
     // Configured.
     Provider provider = Provider::None;
@@ -151,6 +153,8 @@ public:
     void ShowMediationDebuger();
 
 protected:
+    // The configured values come from the "ads" section of the settings, as a scene's would.
+    void Awake() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
@@ -158,23 +162,31 @@ protected:
 private:
     double ElapsedSeconds(DateTime since) const;
     bool AppOpenWindowHolds(const Placement& placement) const;
-    bool HandOver(const Placement& placement);
-    void StartShowAndWait(const Placement& placement, std::function<void(bool)> complete);
+    // The configured record the caller means: the same record, or the one of the same name and type.
+    Placement* Own(const Placement& placement);
+    Placement* FindPlacement(const std::string& name);
+    Placement* CurrentPlacement(AdType type);
+    // Show's hand-over; false when nothing was handed to the adapter.
+    bool HandOver(Placement& placement, const std::function<void()>& callback);
+    void StartShowAndWait(Placement& placement, std::function<void(bool)> complete);
+    // Stops the routine in the slot and starts the new one there.
+    void Restart(engine::RoutineHandle& slot, engine::Routine routine);
 
     engine::Routine InitializationSequence();
     void WireAdapter();
     void WireDiagnosticKeys();
     void OnAdapterReady();
-    engine::Routine ReadinessWait(const Placement* placement, float timeout, IsReadyCallback isReady);
-    engine::Routine ShowAndWait(const Placement* placement, std::function<void(bool)> complete);
-    engine::Routine GetReward(const Placement* placement);
+    engine::Routine ReadinessWait(Placement* placement, float timeout, IsReadyCallback isReady);
+    engine::Routine ShowAndWait(Placement* placement, std::function<void(bool)> complete);
+    engine::Routine GetReward(Placement* placement);
+    bool IsWaitedFormat(AdType type) const;
 
     void OnAdError(AdType adType, const std::string& adUnit, const std::string& errorMessage);
     void OnAdLoaded(AdType adType, const std::string& adUnit);
-    void OnAdOpen(const Placement& placement);
-    void OnAdClicked(const Placement& placement);
-    void OnAdClose(const Placement& placement);
-    void OnAdReward(const Placement& placement);
+    void OnAdOpen(Placement& placement);
+    void OnAdClicked(Placement& placement);
+    void OnAdClose(Placement& placement);
+    void OnAdReward(Placement& placement);
     void OnAdPaid(const Placement* placement, const Revenue& revenue);
 
     std::string advertisingId_;
@@ -183,20 +195,21 @@ private:
     bool consentEnabled_ = false;
     float delayAppOpenTime_ = 0.0f;
     bool initialApppOpenShow_ = false;
+    // Never set: earlier than any time, so no delay holds.
     DateTime lastAppOpenAdWatch_ = DateTime::min();
     DateTime lastInterstitialShow_ = DateTime::min();
     DateTime lastRewardedShow_ = DateTime::min();
-    std::map<AdType, const Placement*> currentPlacements_;
+    std::map<AdType, Placement*> currentPlacements_;
     bool removeAds_ = false;
     std::vector<AdType> enabledAd_;
     std::vector<AdType> skipAd_;
     bool earnedReward_ = false;
-    const Placement* rewardPlacement_ = nullptr;  // the placement whose reward counts
+    AdType rewardFormat_ = AdType::Rewarded;  // the format of the latest hand-over, whose reward counts
     bool waitForShowAd_ = false;
     bool waitForEarnReward_ = false;
     bool showAdResult_ = false;
     bool waitedAdOpened_ = false;
-    const Placement* waitForShowPlacement_ = nullptr;
+    Placement* waitForShowPlacement_ = nullptr;
     engine::RoutineHandle initialization_;
     engine::RoutineHandle showAndWait_;
     engine::RoutineHandle readinessWait_;
@@ -204,9 +217,12 @@ private:
     AdProvider* adProvider_ = nullptr;
     std::vector<engine::Connection> adapterConnections_;
     std::vector<engine::Connection> diagnosticConnections_;
+    engine::Connection analyticsInitialized_;
     bool isInitialized_ = false;
 };
 
 const char* ProviderName(AdsController::Provider provider);
+// The provider by member name or number; None, with a warning, for anything else or when absent.
+AdsController::Provider ProviderSetting(const nlohmann::json& adsSettings);
 
 }  // namespace SDK::Monetization::Ads

@@ -29,8 +29,9 @@ constexpr std::array<const char*, 9> kMediationNetworkSwitches = {
     "SDK_ADMOB_SIXTH",      "SDK_ADMOB_MYRAGET",  "SDK_ADMOB_DTEXCHANGE", "SDK_ADMOB_CHARTBOOST",
 };
 
-// The provider by member name or number; None, with a warning, for anything else.
-Provider ProviderSetting(const nlohmann::json& adsSettings) {
+}  // namespace
+
+AdsController::Provider ProviderSetting(const nlohmann::json& adsSettings) {
     if (!adsSettings.is_object() || !adsSettings.contains("provider")) return Provider::None;
     const nlohmann::json& value = adsSettings["provider"];
     for (const auto& [provider, name] : kProviders) {
@@ -42,8 +43,6 @@ Provider ProviderSetting(const nlohmann::json& adsSettings) {
     engine::Log::Warning("Setting /ads/provider {0} names no provider; using None", value.dump());
     return Provider::None;
 }
-
-}  // namespace
 
 const char* ProviderName(AdsController::Provider provider) {
     for (const auto& [value, name] : kProviders) {

@@ -13,7 +13,10 @@ TEST(Replay, TheSameSeedAndClockStartGiveByteIdenticalDumps) {
     testsupport::TempFolder first;
     testsupport::TempFolder second;
     const auto settings = first / "seed.json";
-    std::ofstream(settings) << R"({"random": {"seed": 20240611}, "clock": {"start": 1780000000}})";
+    // No interstitial between the scripted levels and no app-open ad on coming back: the scenario taps
+    // on at fixed times.
+    std::ofstream(settings) << R"({"random": {"seed": 20240611}, "clock": {"start": 1780000000},
+                                  "adNetwork": {"formats": {"Interstitial": {"fill": 0}, "AppOpen": {"fill": 0}}}})";
     const std::string scenario = R"({"actions": [
         {"tap": "PlayButton"}, {"frames": 10}, {"solve": true}, {"wait": 3.0},
         {"tap": "NextButton"}, {"frames": 30}, {"focus": false}, {"focus": true}, {"clock": 86400},

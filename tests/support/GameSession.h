@@ -37,10 +37,18 @@ public:
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr int kMaxWaitFrames = 60 * 30;
 
-    // `overrides` is merged over the shipped settings; `seed` writes stored keys before the game starts.
+    // `overrides` is merged over the shipped settings and the baseline below; `seed` writes stored keys
+    // before the game starts.
     explicit GameSession(nlohmann::json overrides = nlohmann::json::object(), Seed seed = {}, bool pressPlay = true)
-        : overrides_(std::move(overrides)), pressPlay_(pressPlay) {
+        : overrides_(Baseline()), pressPlay_(pressPlay) {
+        engine::MergeSettings(overrides_, overrides);
         Restart(std::move(seed));
+    }
+
+    // The ad network fills no interstitial and no app-open ad unless a test asks for them, so a session
+    // that is not about ads is not held up by one between levels or on coming back.
+    static nlohmann::json Baseline() {
+        return {{"adNetwork", {{"formats", {{"Interstitial", {{"fill", 0.0}}}, {"AppOpen", {{"fill", 0.0}}}}}}}};
     }
     ~GameSession() { Stop(); }
     GameSession(const GameSession&) = delete;
@@ -121,7 +129,9 @@ public:
         while (Level() == solved) {
             std::string button;
             const bool found = StepUntil([&] {
-                for (const char* name : {"NextButton", "TryFreeButton", "SkipButton"}) {
+                if (Level() != solved) return true;  // after an interstitial the next level opens by itself
+                // A full-screen ad between levels takes every touch: close it as a player would.
+                for (const char* name : {"AdCloseButton", "NextButton", "TryFreeButton", "SkipButton"}) {
                     if (ButtonNamed(name)) {
                         button = name;
                         return true;
@@ -129,7 +139,9 @@ public:
                 }
                 return false;
             });
-            if (!found || !runner_->Tap(button)) return false;
+            if (!found) return false;
+            if (button.empty()) break;
+            if (!runner_->Tap(button)) return false;
             Frames(1);
         }
         return true;
@@ -144,11 +156,12 @@ public:
         return {world.x, world.y};
     }
 
-    // The events of this run with that name, in delivery order.
+    // The events of this run with that name, in delivery order, leaving out the social service's copy of
+    // every plain analytics event.
     std::vector<engine::DeliveredEvent> Events(const std::string& name) const {
         std::vector<engine::DeliveredEvent> found;
         for (const auto& event : engine_->eventLog().Events()) {
-            if (event.name == name) found.push_back(event);
+            if (event.service != "social" && event.name == name) found.push_back(event);
         }
         return found;
     }

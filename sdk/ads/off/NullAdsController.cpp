@@ -10,6 +10,7 @@ AdsController::~AdsController() = default;
 AdsController* AdsController::Instance() { return nullptr; }
 
 void AdsController::Configure(const nlohmann::json& /*adsSettings*/) {}
+void AdsController::ConfigureFromSettings() {}
 void AdsController::SetPlacements(std::vector<Placement> /*placements*/) {}
 void AdsController::SetRemoveAds(bool /*value*/) {}
 bool AdsController::IsAppOpenDelayed() const { return false; }
@@ -53,6 +54,7 @@ void AdsController::Destroy(const Placement& /*placement*/) {}
 void AdsController::DestroyAll() {}
 void AdsController::ShowMediationDebuger() {}
 
+void AdsController::Awake() {}
 void AdsController::Update() {}
 void AdsController::OnApplicationPause(bool /*paused*/) {}
 void AdsController::OnDestroy() {}
