@@ -19,6 +19,21 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
+// Runs `step` once per iteration and reports the median of the single runs, which stays clear of the
+// log's occasional checkpoints.
+template <typename Step>
+void MedianOf(benchmark::State& state, Step step) {
+    std::vector<double> micros;
+    micros.reserve(1 << 20);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
+    state.counters["median_us"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
+}
+
 void BM_ReportEventWithFiveParameters(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     ScratchFolder folder;
@@ -35,16 +50,19 @@ void BM_ReportEventWithFiveParameters(benchmark::State& state) {
                                                       {"attempts", int32_t{3}},
                                                       {"time", 41.5},
                                                       {"reward", true}};
-    std::vector<double> micros;
-    micros.reserve(1 << 20);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        router->ReportEvent("level_end", parameters);
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-    state.counters["median_us"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
+    MedianOf(state, [&] { router->ReportEvent("level_end", parameters); });
 }
 BENCHMARK(BM_ReportEventWithFiveParameters)->Unit(benchmark::kMicrosecond);
+
+// For comparison: one append to the event log of a settings database, which each service pays per event.
+void BM_EventLogAppend(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    ScratchFolder folder;
+    engine::Engine engine({folder.path(), nlohmann::json::object()});
+    const nlohmann::json params = {{"level_number", "12"}, {"level_name", "L12"}, {"attempts", "3"}, {"time", 41.5},
+                                   {"reward", "True"}};
+    MedianOf(state, [&] { engine.eventLog().Append({"analytics", "event", "level_end", params}); });
+}
+BENCHMARK(BM_EventLogAppend)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
