@@ -92,7 +92,7 @@ void GameManager::SetCurrentLevel(Level* level) {
 
 void GameManager::SetIsLevelStarted(bool started) {
     if (started && !isLevelStarted && currentLevel) currentLevel->NotifyPlay();
-    SetCustomKey("is_level_started", engine::BoolText(started));
+    SetCustomKey("is_level_started", engine::BoolText(started), false);
     isLevelStarted = started;
 }
 

@@ -36,8 +36,9 @@ class Tutorial;
 
 class GameManager : public engine::Component {
 public:
-    // Analytics event parameters: an object of name → integer, text or boolean; null stands for no map.
-    using EventParameters = nlohmann::json;
+    // Analytics event parameters: an object of name → integer, text or boolean, in the order they are
+    // sent; null stands for no map.
+    using EventParameters = nlohmann::ordered_json;
 
     // Sound effects by index.
     static constexpr int kLevelSolvedSound = 0;
@@ -206,8 +207,8 @@ private:
     engine::Routine RatePrompt(int level);
     engine::Routine ShowNextButtonWhenReopened();
 
-    // Reports.
-    void SetCustomKey(const std::string& key, const std::string& value);
+    // Reports. Custom keys are logged unless told otherwise.
+    void SetCustomKey(const std::string& key, const std::string& value, bool log = true);
     void LevelStatusReport(bool start);
     void SpecialLevelStatusReport(bool start);
     void ReportProgression(bool start, const char* mode);

@@ -7,8 +7,8 @@
 #include "gameplay/PrefsKeys.h"
 #include "platform/engine/Engine.h"
 
-void GameManager::SetCustomKey(const std::string& key, const std::string& value) {
-    if (reports) reports->SetCustomKey(key, value);
+void GameManager::SetCustomKey(const std::string& key, const std::string& value, bool log) {
+    if (reports) reports->SetCustomKey(key, value, log);
 }
 
 void GameManager::ReportEvent(const std::string& key, const EventParameters& parameters) {
@@ -51,6 +51,7 @@ void GameManager::SpecialLevelStatusReport(bool start) {
 
 void GameManager::ReportProgression(bool start, const char* mode) {
     if (!reports) return;
-    reports->ReportProgressionEvent(start ? "Start" : "Complete", fmt::format("number_list_{0}", level_list_second),
-                                    mode, currentLevel->name());
+    reports->ReportProgressionEvent(start ? SDK::Analytics::ProgressionStatus::Start
+                                          : SDK::Analytics::ProgressionStatus::Complete,
+                                    fmt::format("number_list_{0}", level_list_second), mode, currentLevel->name());
 }

@@ -29,6 +29,7 @@ void Store(const char* key, bool on) { engine::Prefs().SetInt(key, on ? 1 : 0); 
 
 void Loader::Awake() {
     connections_.push_back(analytics->OnInitialize.Connect([] { Log::Info("OnInitialize Analytics"); }));
+    connections_.push_back(analytics->OnFetchRemoteConfig.Connect([] { Log::Info("OnFetchRemoteConfig Analytics"); }));
     analytics->Initialize();
     iap->Initialize();
 }

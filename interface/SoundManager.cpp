@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "interface/InterfaceAnalytics.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "sdk/analytics/AnalyticsController.h"
 
 namespace {
 
@@ -17,6 +17,11 @@ bool HasClip(const std::vector<std::shared_ptr<const engine::AudioClip>>& clips,
         return false;
     }
     return true;
+}
+
+// Named after the new state, through the analytics router when there is one.
+void ReportToggle(const char* event) {
+    if (auto* analytics = SDK::Analytics::AnalyticsController::Instance()) analytics->ReportEvent(event);
 }
 
 }  // namespace
@@ -61,14 +66,14 @@ void SoundManager::SaveSettings() {
 
 void SoundManager::ToggleSound() {
     sound = !sound;
-    InterfaceAnalytics::ReportEvent(sound ? "sounds_on" : "sounds_off");
+    ReportToggle(sound ? "sounds_on" : "sounds_off");
     SaveSettings();
     LoadSettings();
 }
 
 void SoundManager::ToggleMusic() {
     music = !music;
-    InterfaceAnalytics::ReportEvent(music ? "music_on" : "music_off");
+    ReportToggle(music ? "music_on" : "music_off");
     SaveSettings();
     LoadSettings();
 }

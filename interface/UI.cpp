@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
-#include "interface/InterfaceAnalytics.h"
 #include "platform/engine/GameObject.h"
+#include "sdk/analytics/AnalyticsController.h"
+
+namespace {
+
+// The open screens as a logged custom key, through the analytics router when there is one.
+void SetScreensKey(const char* key, const std::string& screens) {
+    if (auto* analytics = SDK::Analytics::AnalyticsController::Instance()) analytics->SetCustomKey(key, screens, true);
+}
+
+}  // namespace
 
 void UI::Initialize() {
     activeScreens.clear();
@@ -24,7 +33,7 @@ void UI::ShowScreen(std::vector<UIScreen*> requested, float delay) {
 
 engine::Routine UI::ShowDelayedScreen(float delay) {
     co_await engine::WaitForSeconds(delay);
-    InterfaceAnalytics::SetCustomKey("previous_screens", GetActiveScreens());
+    SetScreensKey("previous_screens", GetActiveScreens());
     for (UIScreen* screen : screens) {
         if (auto it = std::find(activeScreens.begin(), activeScreens.end(), screen); it != activeScreens.end()) {
             activeScreens.erase(it);
@@ -39,7 +48,7 @@ engine::Routine UI::ShowDelayedScreen(float delay) {
         screen->Open();
         OnOpen.Invoke(screen);
     }
-    InterfaceAnalytics::SetCustomKey("active_screens", GetActiveScreens());
+    SetScreensKey("active_screens", GetActiveScreens());
 }
 
 void UI::ShowLoader(bool show) { ShowAdLoader(show && showAdLoader); }

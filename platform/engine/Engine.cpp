@@ -37,6 +37,7 @@ void Engine::Frame(float unscaledDelta, const std::function<void()>& draw) {
     if (paused_) {
         mainThread_.Drain();
         web_.Poll();
+        eventLog_->Flush();
         return;
     }
     Time::BeginFrame(unscaledDelta);
@@ -46,6 +47,7 @@ void Engine::Frame(float unscaledDelta, const std::function<void()>& draw) {
     if (draw) draw();
     scene_.EndOfFrame();
     scenes_.Advance(scene_);
+    eventLog_->Flush();
 }
 
 void Engine::SetPaused(bool paused) {

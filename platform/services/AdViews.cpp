@@ -76,6 +76,16 @@ Button* MakeButton(Image* face) {
 
 }  // namespace
 
+void AdView::Remove() {
+    owner = nullptr;
+    gameObject().SetActive(false);
+    GameObject::Destroy(&gameObject());
+}
+
+void AdView::OnDestroy() {
+    if (owner) owner->ViewGone(this);
+}
+
 AdScreenView* AdScreenView::Create(Scene& scene, const Content& content, LocalAdNetwork& owner) {
     GameObject* root = AdCanvas(scene, "AdOverlay", LocalAdNetwork::kSortingOrder);
     auto* view = root->AddComponent<AdScreenView>();
@@ -111,15 +121,6 @@ void AdScreenView::SetCountdown(const std::string& text) { countdown->text = tex
 
 void AdScreenView::ShowCloseButton(bool shown) { closeButton->gameObject().SetActive(shown); }
 
-void AdScreenView::Remove() {
-    owner = nullptr;
-    gameObject().SetActive(false);
-    GameObject::Destroy(&gameObject());
-}
-
-void AdScreenView::OnDestroy() {
-    if (owner) owner->ViewGone(this);
-}
 
 AdStripView* AdStripView::Create(Scene& scene, Kind kind, const std::string& unit, const std::string& network,
                                  float bannerHeight, Color background, LocalAdNetwork& owner) {
@@ -152,14 +153,5 @@ bool AdStripView::visible() const { return strip->gameObject().activeInHierarchy
 
 float AdStripView::HeightPixels() const { return visible() ? strip->ScreenRect().height : 0.0f; }
 
-void AdStripView::Remove() {
-    owner = nullptr;
-    gameObject().SetActive(false);
-    GameObject::Destroy(&gameObject());
-}
-
-void AdStripView::OnDestroy() {
-    if (owner) owner->ViewGone(this);
-}
 
 }  // namespace engine

@@ -16,7 +16,19 @@ class LocalAdNetwork;
 class Scene;
 class Text;
 
-class AdScreenView : public Component {
+// What both views share: the network that owns them, told when the scene removes one.
+class AdView : public Component {
+public:
+    // Hidden at once and removed at the end of the frame, without telling the owner.
+    void Remove();
+
+    LocalAdNetwork* owner = nullptr;
+
+protected:
+    void OnDestroy() override;
+};
+
+class AdScreenView : public AdView {
 public:
     struct Content {
         std::string format;
@@ -29,19 +41,13 @@ public:
 
     void SetCountdown(const std::string& text);
     void ShowCloseButton(bool shown);
-    // Hidden at once and removed at the end of the frame.
-    void Remove();
 
     Button* closeButton = nullptr;
     Button* clickArea = nullptr;
     Text* countdown = nullptr;
-    LocalAdNetwork* owner = nullptr;
-
-protected:
-    void OnDestroy() override;
 };
 
-class AdStripView : public Component {
+class AdStripView : public AdView {
 public:
     enum class Kind { Banner, MRec };
 
@@ -51,14 +57,9 @@ public:
     void SetVisible(bool visible);
     bool visible() const;
     float HeightPixels() const;
-    void Remove();
 
     Image* strip = nullptr;
     Button* button = nullptr;
-    LocalAdNetwork* owner = nullptr;
-
-protected:
-    void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -39,11 +39,29 @@ EventLog::EventLog(std::filesystem::path databaseFile) : impl_(std::make_unique<
     }
 }
 
-EventLog::~EventLog() = default;
+EventLog::~EventLog() { Flush(); }
 
 void EventLog::Append(DeliveredEvent event) {
     std::lock_guard lock(mutex_);
-    if (impl_->insert) {
+    events_.push_back(std::move(event));
+}
+
+void EventLog::Flush() {
+    std::lock_guard lock(mutex_);
+    FlushLocked();
+}
+
+// One transaction for everything appended since the last flush: a commit per event would cost more
+// than the event itself.
+void EventLog::FlushLocked() const {
+    if (!impl_->insert) {
+        written_ = events_.size();
+        return;
+    }
+    if (written_ == events_.size()) return;
+    sqlite3_exec(impl_->db, "BEGIN", nullptr, nullptr, nullptr);
+    for (; written_ < events_.size(); ++written_) {
+        const DeliveredEvent& event = events_[written_];
         const std::string params = event.params.dump();
         sqlite3_bind_text(impl_->insert, 1, event.service.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(impl_->insert, 2, event.kind.c_str(), -1, SQLITE_TRANSIENT);
@@ -54,7 +72,10 @@ void EventLog::Append(DeliveredEvent event) {
         }
         sqlite3_reset(impl_->insert);
     }
-    events_.push_back(std::move(event));
+    if (sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Warning("Event log write failed: {0}", sqlite3_errmsg(impl_->db));
+        sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 std::vector<DeliveredEvent> EventLog::Events() const {
@@ -64,6 +85,7 @@ std::vector<DeliveredEvent> EventLog::Events() const {
 
 std::vector<DeliveredEvent> EventLog::StoredEvents() const {
     std::lock_guard lock(mutex_);
+    FlushLocked();
     std::vector<DeliveredEvent> stored;
     if (!impl_->db) return stored;
     sqlite3_stmt* select = nullptr;

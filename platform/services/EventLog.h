@@ -26,8 +26,10 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    // Safe from any thread.
+    // Safe from any thread. Appended events reach the database at the next Flush (the engine flushes
+    // once a frame, and the log flushes when it goes).
     void Append(DeliveredEvent event);
+    void Flush();
     // This run's events, in delivery order.
     std::vector<DeliveredEvent> Events() const;
     // Every stored event, earlier runs included (empty without a database).
@@ -37,7 +39,10 @@ private:
     struct Impl;
     mutable std::mutex mutex_;
     std::unique_ptr<Impl> impl_;
+    void FlushLocked() const;
+
     std::vector<DeliveredEvent> events_;
+    mutable std::size_t written_ = 0;  // events_ up to here are in the database
 };
 
 }  // namespace engine

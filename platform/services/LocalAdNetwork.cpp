@@ -377,11 +377,8 @@ AdvertisingIdInfo LocalAdNetwork::ReadAdvertisingId() {
     return {true, behaviour.advertisingId, ""};
 }
 
-void LocalAdNetwork::ViewGone(const AdScreenView* view) {
+void LocalAdNetwork::ViewGone(const AdView* view) {
     if (showing_ && showing_->view == view) showing_->view = nullptr;
-}
-
-void LocalAdNetwork::ViewGone(const AdStripView* view) {
     for (Strip* strip : {&banner_, &mrec_}) {
         if (strip->view == view) {
             strip->view = nullptr;

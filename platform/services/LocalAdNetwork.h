@@ -23,6 +23,7 @@ namespace engine {
 
 class AdScreenView;
 class AdStripView;
+class AdView;
 
 class LocalAdNetwork : public AdMediationService {
 public:
@@ -105,9 +106,8 @@ public:
     // Taps the ad on screen: the full-screen ad's click area, or the banner.
     void ClickAd(AdFormat format);
 
-    // Called by the views when the scene removes them.
-    void ViewGone(const AdScreenView* view);
-    void ViewGone(const AdStripView* view);
+    // Called by a view when the scene removes it.
+    void ViewGone(const AdView* view);
 
 private:
     struct Unit {

@@ -72,8 +72,11 @@ bool AdsController::HandOver(Placement& placement, const std::function<void()>& 
     if (AppOpenWindowHolds(placement)) return false;
     if (IsTypeTwoOrAbove(placement.type)) delayAppOpenTime_ = kAppOpenWindowSeconds;
     currentPlacements_[placement.type] = &placement;
-    earnedReward_ = false;
-    rewardFormat_ = placement.type;
+    // A banner shown while a rewarded ad plays must not take that ad's reward away.
+    if (IsRewardedType(placement.type)) {
+        earnedReward_ = false;
+        rewardFormat_ = placement.type;
+    }
     adProvider_->Show(placement.type);
     if (callback) callback();
     return true;

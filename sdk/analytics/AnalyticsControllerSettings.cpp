@@ -81,6 +81,7 @@ void AnalyticsController::ApplySettings(const nlohmann::json& analyticsSettings)
     } else {
         engine::Log::Warning("Setting /analytics/delayedEventsLimit must be at least 1; using {0}", delayedEventsLimit);
     }
+    // Revenue reporting reads its own settings of the section here.
 }
 
 }  // namespace SDK::Analytics

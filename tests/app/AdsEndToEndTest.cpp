@@ -16,6 +16,7 @@
 #include "platform/engine/Time.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "sdk/ads/AdsController.h"
+#include "sdk/analytics/AnalyticsController.h"
 #include "support/GameSession.h"
 #include "support/TempFolder.h"
 
@@ -345,3 +346,24 @@ TEST(AdsInTheGame, AutoplayClosesAnAdTheWayAPlayerWouldAndPlaysOn) {
 }
 
 }  // namespace
+
+TEST(AdsInTheGame, EveryAdBecomesAnAutomaticAnalyticsEventThatTheGameCannotSendItself) {
+    AdsGame g(QuickAds({{"AppOpen", {{"loadError", "no fill"}}}}));
+    ASSERT_TRUE(g.Ready("DefaultInterstitial"));
+    std::optional<bool> shown;
+    g.ads().Show("DefaultInterstitial", [&](bool s) { shown = s; });
+    ASSERT_TRUE(g.CloseAd());
+    const auto count = [&](const char* name) { return g.session.Events(name).size(); };
+    EXPECT_GE(count("ad_interstitial_upload"), 1u);
+    EXPECT_EQ(count("ad_interstitial_run"), 1u);
+    EXPECT_EQ(count("ad_interstitial_end"), 1u);
+    ASSERT_TRUE(g.session.StepUntil([&] { return count("ad_app_open_error") > 0; }));
+    EXPECT_FALSE(g.session.Events("ad_app_open_error")[0].params["error"].get<std::string>().empty());
+
+    // The game's own report of a shown banner is one of those keys: the router holds it back.
+    EXPECT_GE(AdsGame::Lines("Analytics Prevent duplicate debug Ad key ad_banner_run!"), 1);
+    EXPECT_EQ(count("ad_banner_run"), 0u);
+    SDK::Analytics::AnalyticsController::Instance()->ReportEvent("ad_interstitial_end");
+    EXPECT_EQ(AdsGame::Lines("Analytics Prevent duplicate debug Ad key ad_interstitial_end!"), 1);
+    EXPECT_EQ(count("ad_interstitial_end"), 1u);
+}

@@ -92,7 +92,8 @@ TEST(GameSession, SolvingPersistsThePositionTheCountAndTheLevelRecord) {
     EXPECT_TRUE(record.completed);
     EXPECT_EQ(record.attempts, 2);
     ASSERT_EQ(s.Events("level_end").size(), 1u);
-    EXPECT_EQ(s.Events("level_end")[0].params, json({{"level_number", 1}, {"level_name", "L1"}, {"attempts", 2}}));
+    // The analytics service takes integers as text.
+    EXPECT_EQ(s.Events("level_end")[0].params, json({{"level_number", "1"}, {"level_name", "L1"}, {"attempts", "2"}}));
 
     ASSERT_TRUE(s.Restart());
     EXPECT_EQ(s.Level(), "L2");

@@ -33,6 +33,7 @@
 #include "platform/services/ReviewService.h"
 #include "platform/services/System.h"
 #include "platform/engine/ServiceRegistry.h"
+#include "support/StartedAnalytics.h"
 #include "support/TempFolder.h"
 
 using engine::GameObject;
@@ -162,6 +163,7 @@ protected:
 
     testsupport::TempFolder dir;
     engine::Engine engine{{dir.path()}};
+    SDK::Analytics::AnalyticsController* analytics = testsupport::StartedAnalytics(engine);  // the reports go through it
     engine::HeadlessSystemServices system{"Penstroke", engine::RuntimePlatform::Android};
     engine::LocalReviewService reviewService{{.latencyFrames = 1, .latencySeconds = 0.0f}};
     UI* ui;

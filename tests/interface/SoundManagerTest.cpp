@@ -14,6 +14,7 @@
 #include "platform/services/EventLog.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ServiceRegistry.h"
+#include "support/StartedAnalytics.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -45,6 +46,7 @@ protected:
 
     testsupport::TempFolder dir;
     engine::Engine engine{{dir.path()}};
+    SDK::Analytics::AnalyticsController* analytics = testsupport::StartedAnalytics(engine);  // the reports go through it
     engine::HeadlessAudioBackend& audio = engine::HeadlessAudioBackend::Installed();
 };
 

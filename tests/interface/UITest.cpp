@@ -13,6 +13,7 @@
 #include "platform/services/CustomKeys.h"
 #include "platform/services/EventLog.h"
 #include "platform/engine/ServiceRegistry.h"
+#include "support/StartedAnalytics.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -97,6 +98,7 @@ protected:
 
     testsupport::TempFolder dir;
     engine::Engine engine{{dir.path()}};
+    SDK::Analytics::AnalyticsController* analytics = testsupport::StartedAnalytics(engine);  // the reports go through it
     std::vector<std::string> trace;
     engine::GameObject* uiObject;
     UI* ui;

@@ -456,23 +456,25 @@ TEST(LocalAdNetwork, PicturesShowTheBannerAtTheBottomAndAFullScreenAdAboveEveryt
     w.net->CreateBanner("penstroke-banner", engine::BannerPosition::BottomCenter);
     w.Ready();
     w.Seconds(0.6);
+    // The scene as it looks now, kept as a file to look at.
+    auto picture = [&](const char* file) {
+        w.Frames(1);
+        EXPECT_TRUE(engine::SaveHeadlessScreenshot(w.engine().scene(), pictures / file));
+        return engine::RenderSceneToSurface(w.engine().scene());
+    };
     w.net->ShowAd(AdFormat::Banner, "penstroke-banner");
-    w.Frames(1);
-    const engine::SurfacePtr banner = engine::RenderSceneToSurface(w.engine().scene());
+    const engine::SurfacePtr banner = picture("ad-banner-strip.png");
     ASSERT_TRUE(banner);
     ExpectColour(PixelAt(banner.get(), 0.1f, 0.99f), 51, 158, 219, "the banner's creative");
     ExpectColour(PixelAt(banner.get(), 0.5f, 0.5f), 0, 0, 0, "the empty scene above it");
-    EXPECT_TRUE(engine::SaveHeadlessScreenshot(w.engine().scene(), pictures / "ad-banner-strip.png"));
 
     w.Loaded(AdFormat::Interstitial, "penstroke-interstitial");
     w.net->ShowAd(AdFormat::Interstitial, "penstroke-interstitial");
-    w.Frames(1);
-    const engine::SurfacePtr shown = engine::RenderSceneToSurface(w.engine().scene());
+    const engine::SurfacePtr shown = picture("ad-interstitial-overlay.png");
     ASSERT_TRUE(shown);
     ExpectColour(PixelAt(shown.get(), 0.1f, 0.5f), 245, 184, 51, "the creative");
     ExpectColour(PixelAt(shown.get(), 0.03f, 0.5f), 10, 13, 23, "the backdrop");
     ExpectColour(PixelAt(shown.get(), 0.1f, 0.99f), 10, 13, 23, "the backdrop over the banner");
-    EXPECT_TRUE(engine::SaveHeadlessScreenshot(w.engine().scene(), pictures / "ad-interstitial-overlay.png"));
 }
 
 }  // namespace

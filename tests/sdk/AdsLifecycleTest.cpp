@@ -241,6 +241,19 @@ TEST(AdsLifecycle, TheResultBelongsToTheWaitedPlacementOnly) {
     EXPECT_EQ(outcome.success, true);
 }
 
+TEST(AdsLifecycle, ABannerShownDuringARewardedAdKeepsItsReward) {
+    Started w;
+    Outcome outcome;
+    w.ads().Show("DefaultRewarded", outcome.SuccessAndRewarded());
+    w.Open(AdFormat::Rewarded, "u-rewarded");
+    w.ads().Show("DefaultBanner");  // the banner reloaded meanwhile and the game shows it
+    w.Reward(AdFormat::Rewarded, "u-rewarded");
+    w.Close(AdFormat::Rewarded, "u-rewarded");
+    w.Frames(4);
+    EXPECT_EQ(outcome.success, true);
+    EXPECT_EQ(outcome.rewarded, true);
+}
+
 TEST(AdsLifecycle, EveryShowAndWaitEnds) {
     struct Case {
         const char* name;

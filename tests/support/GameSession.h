@@ -156,11 +156,12 @@ public:
         return {world.x, world.y};
     }
 
-    // The events of this run with that name, in delivery order.
+    // The events of this run with that name, in delivery order, leaving out the social service's copy of
+    // every plain analytics event.
     std::vector<engine::DeliveredEvent> Events(const std::string& name) const {
         std::vector<engine::DeliveredEvent> found;
         for (const auto& event : engine_->eventLog().Events()) {
-            if (event.name == name) found.push_back(event);
+            if (event.service != "social" && event.name == name) found.push_back(event);
         }
         return found;
     }

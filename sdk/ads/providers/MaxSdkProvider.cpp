@@ -70,53 +70,29 @@ void MaxSdkProvider::Subscribe(AdType type) {
     engine::AdMediationService* sdk = Sdk();
     if (!sdk) return;
     engine::AdFormatNotifications& n = sdk->Notifications(FormatOf(type));
+    const bool fullScreen = type == AdType::AppOpen || type == AdType::Interstitial || IsRewardedType(type);
     auto connect = [this](auto& notification, auto handler) { sdkConnections_.push_back(notification.Connect(handler)); };
-    auto loaded = [this, type](std::string unit, AdInfo) { OnLoad.Invoke(type, unit); };
-    auto loadFailed = [this, type](std::string unit, AdErrorInfo error) { OnError.Invoke(type, unit, GetError(error)); };
-    auto displayFailed = [this, type](std::string unit, AdErrorInfo error, AdInfo) {
-        OnError.Invoke(type, unit, error.message);
+    auto forward = [type](engine::Event<AdType, std::string>& event) {
+        return [&event, type](std::string unit, AdInfo) { event.Invoke(type, unit); };
     };
-    auto hidden = [this, type](std::string unit, AdInfo) { OnClose.Invoke(type, unit); };
-    auto displayed = [this, type](std::string unit, AdInfo) { OnShow.Invoke(type, unit); };
-    auto clicked = [this, type](std::string unit, AdInfo) { OnClick.Invoke(type, unit); };
-    auto paid = [this, type](std::string unit, AdInfo info) { OnPaidRevenue(type, unit, info); };
-    auto rewarded = [this, type](std::string unit, AdReward, AdInfo) { OnEarnReward.Invoke(type, unit); };
-    switch (type) {
-        case AdType::AppOpen:
-        case AdType::Interstitial:
-            connect(n.loaded, loaded);
-            connect(n.loadFailed, loadFailed);
-            connect(n.displayFailed, displayFailed);
-            connect(n.hidden, hidden);
-            connect(n.displayed, displayed);
-            connect(n.clicked, clicked);
-            connect(n.revenuePaid, paid);
-            break;
-        case AdType::Banner:
-            connect(n.loaded, loaded);
-            connect(n.loadFailed, loadFailed);
-            connect(n.clicked, clicked);
-            connect(n.revenuePaid, paid);
-            connect(n.expanded, displayed);
-            connect(n.collapsed, hidden);
-            break;
-        case AdType::Rewarded:
-        case AdType::RewardedInterstitial:
-            connect(n.loaded, loaded);
-            connect(n.loadFailed, loadFailed);
-            connect(n.displayFailed, displayFailed);
-            connect(n.displayed, displayed);
-            connect(n.clicked, clicked);
-            connect(n.hidden, hidden);
-            connect(n.rewardReceived, rewarded);
-            connect(n.revenuePaid, paid);
-            break;
-        case AdType::MRec:
-            connect(n.loaded, loaded);
-            connect(n.loadFailed, loadFailed);
-            connect(n.clicked, clicked);
-            connect(n.revenuePaid, paid);
-            break;
+    // In the order of the callback table of each format.
+    connect(n.loaded, forward(OnLoad));
+    connect(n.loadFailed, [this, type](std::string unit, AdErrorInfo error) { OnError.Invoke(type, unit, GetError(error)); });
+    if (fullScreen) {
+        connect(n.displayFailed, [this, type](std::string unit, AdErrorInfo error, AdInfo) {
+            OnError.Invoke(type, unit, error.message);  // the message alone
+        });
+        connect(n.hidden, forward(OnClose));
+        connect(n.displayed, forward(OnShow));
+    }
+    connect(n.clicked, forward(OnClick));
+    if (IsRewardedType(type)) {
+        connect(n.rewardReceived, [this, type](std::string unit, AdReward, AdInfo) { OnEarnReward.Invoke(type, unit); });
+    }
+    connect(n.revenuePaid, [this, type](std::string unit, AdInfo info) { OnPaidRevenue(type, unit, info); });
+    if (type == AdType::Banner) {
+        connect(n.expanded, forward(OnShow));
+        connect(n.collapsed, forward(OnClose));
     }
 }
 
