@@ -15,7 +15,10 @@ namespace {
 
 std::string JoinedNames(const std::vector<AdType>& types) {
     std::string names;
-    for (AdType type : types) names += (names.empty() ? "" : ",") + AdTypeName(type);
+    for (AdType type : types) {
+        if (!names.empty()) names += ',';
+        names += AdTypeName(type);
+    }
     return names;
 }
 
