@@ -1,23 +1,9 @@
 #include "platform/engine/Log.h"
+#include "platform/services/SettingsSection.h"
 #include "sdk/analytics/AnalyticsController.h"
 
 namespace SDK::Analytics {
 namespace {
-
-// A member of the section of type T, or the fallback: absent silently, of another type with a warning.
-template <typename T>
-T Member(const nlohmann::json& section, const char* name, T fallback) {
-    if (!section.contains(name)) return fallback;
-    const nlohmann::json& value = section[name];
-    const bool fits = std::is_same_v<T, bool>          ? value.is_boolean()
-                      : std::is_same_v<T, std::string> ? value.is_string()
-                                                       : value.is_number();
-    if (!fits) {
-        engine::Log::Warning("Setting /analytics/{0} has the wrong type; using the default", name);
-        return fallback;
-    }
-    return value.get<T>();
-}
 
 std::vector<RemoteConfig::RemoteConfigValue> DefaultsMember(const nlohmann::json& section,
                                                             std::vector<RemoteConfig::RemoteConfigValue> fallback) {
@@ -49,33 +35,36 @@ void AnalyticsController::ApplySettings(const nlohmann::json& analyticsSettings)
         return;
     }
     const nlohmann::json& s = analyticsSettings;
-    DebugKeys = Member(s, "DebugKeys", DebugKeys);
-    handleEventsBeforeInitialization = Member(s, "handleEventsBeforeInitialization", handleEventsBeforeInitialization);
-    firebase = Member(s, "firebase", firebase);
-    facebook = Member(s, "facebook", facebook);
-    appMetrica = Member(s, "appMetrica", appMetrica);
-    appsFlyer = Member(s, "appsFlyer", appsFlyer);
-    gameAnalytics = Member(s, "gameAnalytics", gameAnalytics);
-    gameAnalytics_ilrd = Member(s, "gameAnalytics_ilrd", gameAnalytics_ilrd);
-    velmora = Member(s, "velmora", velmora);
-    autoReportAdRevenue = Member(s, "autoReportAdRevenue", autoReportAdRevenue);
-    autoReportIAPRevenue = Member(s, "autoReportIAPRevenue", autoReportIAPRevenue);
-    enableCustomGameAnalytics = Member(s, "enableCustomGameAnalytics", enableCustomGameAnalytics);
+    const engine::SettingsSection section(s, "/analytics");
+    section.Read("DebugKeys", DebugKeys);
+    section.Read("handleEventsBeforeInitialization", handleEventsBeforeInitialization);
+    section.Read("firebase", firebase);
+    section.Read("facebook", facebook);
+    section.Read("appMetrica", appMetrica);
+    section.Read("appsFlyer", appsFlyer);
+    section.Read("gameAnalytics", gameAnalytics);
+    section.Read("gameAnalytics_ilrd", gameAnalytics_ilrd);
+    section.Read("velmora", velmora);
+    section.Read("autoReportAdRevenue", autoReportAdRevenue);
+    section.Read("autoReportIAPRevenue", autoReportIAPRevenue);
+    section.Read("enableCustomGameAnalytics", enableCustomGameAnalytics);
     remoteConfigDefaults = DefaultsMember(s, std::move(remoteConfigDefaults));
-    appsFlyerDevKey = Member(s, "appsFlyerDevKey", appsFlyerDevKey);
-    appsFlyerAppID = Member(s, "appsFlyerAppID", appsFlyerAppID);
-    appsFlyerUWPAppID = Member(s, "appsFlyerUWPAppID", appsFlyerUWPAppID);
-    appsFlyerMacOSAppID = Member(s, "appsFlyerMacOSAppID", appsFlyerMacOSAppID);
-    appsFlyerIsDebug = Member(s, "appsFlyerIsDebug", appsFlyerIsDebug);
-    appsFlyerGetConversionData = Member(s, "appsFlyerGetConversionData", appsFlyerGetConversionData);
+    section.Read("appsFlyerDevKey", appsFlyerDevKey);
+    section.Read("appsFlyerAppID", appsFlyerAppID);
+    section.Read("appsFlyerUWPAppID", appsFlyerUWPAppID);
+    section.Read("appsFlyerMacOSAppID", appsFlyerMacOSAppID);
+    section.Read("appsFlyerIsDebug", appsFlyerIsDebug);
+    section.Read("appsFlyerGetConversionData", appsFlyerGetConversionData);
 
-    const float timeout = Member(s, "startupTimeoutSeconds", startupTimeoutSeconds);
+    float timeout = startupTimeoutSeconds;
+    section.Read("startupTimeoutSeconds", timeout);
     if (timeout > 0.0f) {
         startupTimeoutSeconds = timeout;
     } else {
         engine::Log::Warning("Setting /analytics/startupTimeoutSeconds must be above 0; using {0}", startupTimeoutSeconds);
     }
-    const int limit = Member(s, "delayedEventsLimit", delayedEventsLimit);
+    int limit = delayedEventsLimit;
+    section.Read("delayedEventsLimit", limit);
     if (limit >= 1) {
         delayedEventsLimit = limit;
     } else {
