@@ -1,7 +1,6 @@
 #include "platform/backends/sdl/SpriteTextures.h"
 
-#include <SDL_image.h>
-
+#include "platform/backends/sdl/PngFile.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -15,12 +14,16 @@ TextureRef SpriteTextures::Get(const Sprite& sprite) {
     auto found = textures_.find(sprite.file);
     if (found == textures_.end()) {
         Entry entry;
-        entry.texture.reset(IMG_LoadTexture(renderer_, sprite.file.string().c_str()));
+        std::string error;
+        if (const SurfacePtr picture = LoadPng(sprite.file, error)) {
+            entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, picture.get()));
+            if (!entry.texture) error = SDL_GetError();
+        }
         if (entry.texture) {
             SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
             entry.serial = NextTextureSerial();
         } else {
-            Log::Error("Cannot decode the sprite {0}: {1}", sprite.resourcePath, IMG_GetError());
+            Log::Error("Cannot decode the sprite {0}: {1}", sprite.resourcePath, error);
         }
         found = textures_.emplace(sprite.file, std::move(entry)).first;
     }
