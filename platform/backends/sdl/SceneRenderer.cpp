@@ -70,6 +70,7 @@ uint64_t SceneRenderer::Prepare(const Scene& scene) {
     list_.Clear(ToSdl(camera ? camera->backgroundColor.WithAlpha(1.0f) : Color::Black()));
     if (camera) AddWorld(scene, WorldView(*camera));
     AddInterface(scene);
+    sprites_.EndFrame();
     texts_.EndFrame();
     return list_.Fingerprint();
 }

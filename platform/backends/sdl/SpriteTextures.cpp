@@ -22,12 +22,31 @@ TextureRef SpriteTextures::Get(const Sprite& sprite) {
         if (entry.texture) {
             SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
             entry.serial = NextTextureSerial();
+            int width = 0;
+            int height = 0;
+            SDL_QueryTexture(entry.texture.get(), nullptr, nullptr, &width, &height);
+            entry.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+            keptBytes_ += entry.bytes;
         } else {
             Log::Error("Cannot decode the sprite {0}: {1}", sprite.resourcePath, error);
         }
         found = textures_.emplace(sprite.file, std::move(entry)).first;
     }
+    found->second.used = true;
     return {found->second.texture.get(), found->second.serial};
+}
+
+void SpriteTextures::EndFrame() {
+    const bool large = keptBytes_ > kKeptBytes;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (large && !it->second.used) {
+            keptBytes_ -= it->second.bytes;
+            it = textures_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 }  // namespace engine
