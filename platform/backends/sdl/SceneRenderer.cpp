@@ -83,6 +83,7 @@ const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
     if (camera) AddWorld(scene, WorldView(*camera));
     AddInterface(scene);
     texts_.EndFrame();
+    sprites_.EndFrame();
     ForgetUnseenLines();
     if (invalid_ || next_.width != drawn_.width || next_.height != drawn_.height ||
         !SameColor(next_.background, drawn_.background)) {
@@ -200,10 +201,13 @@ void SceneRenderer::AddWorld(const Scene& scene, const WorldView& view) {
 
 void SceneRenderer::AddSprite(const SpriteRenderer& sprite, const WorldView& view) {
     if (!sprite.sprite || sprite.color.a <= 0.0f) return;
-    const TextureRef texture = sprites_.Get(*sprite.sprite);
-    if (!texture.texture) return;
     const auto world = sprite.WorldCorners();
-    const auto quad = Quad({view(world[0]), view(world[1]), view(world[2]), view(world[3])}, ToSdl(sprite.color));
+    const std::array<SDL_FPoint, 4> corners = {view(world[0]), view(world[1]), view(world[2]), view(world[3])};
+    const float width = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y);
+    const float height = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y);
+    const TextureRef texture = sprites_.Get(*sprite.sprite, width, height);
+    if (!texture.texture) return;
+    const auto quad = Quad(corners, ToSdl(sprite.color));
     AddFans(&sprite, texture, quad.data(), quad.size(), quad.size());
 }
 
@@ -282,13 +286,13 @@ void SceneRenderer::AddInterface(const Scene& scene) {
 }
 
 void SceneRenderer::AddImage(const Image& image, const Canvas::DrawItem& item) {
-    TextureRef texture;
-    if (image.sprite) {
-        texture = sprites_.Get(*image.sprite);
-        if (!texture.texture) return;
-    }
     const Rect area = image.DrawRect(item.screenRect);
     if (area.width <= 0.0f || area.height <= 0.0f) return;
+    TextureRef texture;
+    if (image.sprite) {
+        texture = sprites_.Get(*image.sprite, area.width, area.height);
+        if (!texture.texture) return;
+    }
     const SDL_Color color = ToSdl(item.color);
     std::vector<SDL_Vertex> vertices;
     for (const Vector2 p : image.VisibleFan(area)) {
