@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/backends/sdl/Letterbox.h"
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/backends/sdl/Screenshot.h"
 #include "platform/backends/sdl/SdlAudioBackend.h"
@@ -77,8 +78,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;  // after the renderer: its textures go first
     SdlAudioBackend* audio_ = nullptr;  // owned by the service registry
     SdlPointer pointer_;
-    Vector2 windowToOutput_ = {1.0f, 1.0f};
-    Vector2 outputSize_;
+    PointerSpace pointerSpace_;
     double framePeriod_ = 1.0 / kFallbackRefreshRate;
     Uint64 openedAt_ = 0;
     std::optional<uint64_t> shown_;  // fingerprint of the picture on screen
@@ -107,7 +107,7 @@ bool SdlBackend::Window::Open(const WindowOptions& options) {
     }
     scene_ = std::make_unique<SceneRenderer>(renderer_.get());
     MeasureOutput();
-    Log::Info("Window {0}x{1}, drawing with {2}", Screen::width(), Screen::height(), info.name ? info.name : "?");
+    Log::Info("Window {0}x{1}, drawing with {2}", Screen::windowWidth(), Screen::windowHeight(), info.name ? info.name : "?");
     return true;
 }
 
@@ -115,10 +115,12 @@ void SdlBackend::Window::MeasureOutput() {
     int outputW = 0, outputH = 0, windowW = 0, windowH = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &outputW, &outputH);
     SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-    Screen::SetSize(outputW, outputH);
-    outputSize_ = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    windowToOutput_ = {outputSize_.x / static_cast<float>(std::max(windowW, 1)),
-                       outputSize_.y / static_cast<float>(std::max(windowH, 1))};
+    Screen::SetWindowSize(outputW, outputH);
+    pointerSpace_.outputSize = {static_cast<float>(Screen::windowWidth()), static_cast<float>(Screen::windowHeight())};
+    pointerSpace_.windowToOutput = {pointerSpace_.outputSize.x / static_cast<float>(std::max(windowW, 1)),
+                                    pointerSpace_.outputSize.y / static_cast<float>(std::max(windowH, 1))};
+    pointerSpace_.area = Screen::area();
+    UseDrawingArea(renderer_.get(), pointerSpace_.area);
 }
 
 Uint64 SdlBackend::Window::Period() const {
@@ -177,7 +179,7 @@ void SdlBackend::Window::Handle(const SDL_Event& event, bool player) {
             HandleWindowEvent(event.window, player);
             return;
         default:
-            if (player) pointer_.Handle(event, windowToOutput_, outputSize_);
+            if (player) pointer_.Handle(event, pointerSpace_);
             return;
     }
 }
@@ -219,6 +221,7 @@ void SdlBackend::Window::DrawIfChanged() {
     const uint64_t picture = scene_->Prepare(engine_.scene());
     if (!damaged_ && shown_ == picture) return;
     scene_->Render();
+    PaintLetterbox(renderer_.get(), pointerSpace_.area);
     SDL_RenderPresent(renderer_.get());
     const bool first = !shown_;
     shown_ = picture;
@@ -250,6 +253,7 @@ void SdlBackend::Window::WaitUntil(Uint64 deadline) const {
 bool SdlBackend::Window::SaveScreenshot(const std::filesystem::path& file) {
     scene_->Prepare(engine_.scene());
     scene_->Render();  // the last picture again: a presented frame's buffer is not readable
+    PaintLetterbox(renderer_.get(), pointerSpace_.area);
     return SaveRendererScreenshot(renderer_.get(), file);
 }
 
