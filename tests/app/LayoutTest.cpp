@@ -20,6 +20,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
+#include "gameplay/Point.h"
 #include "gameplay/PrefsKeys.h"
 #include "support/GameSession.h"
 
@@ -87,18 +88,23 @@ public:
         return shown;
     }
 
-    // The level's pictures and points as the camera shows them.
+    // What the player draws on and through: the level's draw area and its points (their pictures have a
+    // transparent margin around them, which may lie under anything).
     std::optional<Placed> Figure() const {
-        const Level* level = session_.game().CurrentLevel();
+        Level* level = session_.game().CurrentLevel();
         const engine::Camera* camera = engine::Camera::main();
         if (!level || !camera) return std::nullopt;
         float left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
-        for (const auto* sprite : level->gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) {
-            if (!sprite->enabled() || !sprite->sprite) continue;
-            for (const engine::Vector3& corner : sprite->WorldCorners()) {
-                const engine::Vector3 s = camera->WorldToScreenPoint(corner);
-                left = std::min(left, s.x), right = std::max(right, s.x);
-                bottom = std::min(bottom, s.y), top = std::max(top, s.y);
+        auto add = [&](engine::Vector3 world) {
+            const engine::Vector3 s = camera->WorldToScreenPoint(world);
+            left = std::min(left, s.x), right = std::max(right, s.x);
+            bottom = std::min(bottom, s.y), top = std::max(top, s.y);
+        };
+        for (const engine::Vector2 corner : level->DrawArea()) add({corner.x, corner.y, 0.0f});
+        for (const Point* point : level->Points) {
+            add(point->transform().position());
+            if (point->rend && point->rend->enabled() && point->rend->sprite) {
+                for (const engine::Vector3& corner : point->rend->WorldCorners()) add(corner);
             }
         }
         if (left > right) return std::nullopt;
