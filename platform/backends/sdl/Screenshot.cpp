@@ -1,5 +1,6 @@
 #include "platform/backends/sdl/Screenshot.h"
 
+#include "platform/backends/sdl/Letterbox.h"
 #include "platform/backends/sdl/PngFile.h"
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/engine/Log.h"
@@ -28,14 +29,16 @@ bool WriteScreenshot(SDL_Surface* surface, const std::filesystem::path& file) {
 }  // namespace
 
 SurfacePtr RenderSceneToSurface(const Scene& scene) {
-    SurfacePtr surface = NewSurface(Screen::width(), Screen::height());
+    SurfacePtr surface = NewSurface(Screen::windowWidth(), Screen::windowHeight());
     if (!surface) return nullptr;
     const RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer) {
         Log::Error("Cannot draw into a picture: {0}", SDL_GetError());
         return nullptr;
     }
+    UseDrawingArea(renderer.get(), Screen::area());
     SceneRenderer(renderer.get()).Draw(scene);
+    PaintLetterbox(renderer.get(), Screen::area());
     return surface;
 }
 
