@@ -20,6 +20,7 @@ Engine::Engine(EngineOptions options)
       settings_(std::move(options.settings)) {
     Time::Reset();
     g_engine = this;  // the default services read their settings through the running engine
+    web_.SetLimits(WebLimits::FromSettings(settings_.value("web", nlohmann::json())));
     InstallDefaultServices(services_);
 }
 
