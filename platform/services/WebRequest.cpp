@@ -96,6 +96,8 @@ std::shared_ptr<WebRequest> WebClient::Post(const std::string& url, std::string 
 std::shared_ptr<WebRequest> WebClient::Send(const std::string& url, OutgoingRequest outgoing) {
     auto request = std::make_shared<WebRequest>();
     request->url_ = url;
+    outgoing.timeoutSeconds = limits_.TimeoutFor(outgoing.timeoutSeconds);
+    outgoing.maxAnswerBytes = limits_.maxAnswerBytes;
     std::string error = networkEnabled_ ? impl_->transport->Start(request, std::move(outgoing)) : kNetworkOffError;
     if (!error.empty()) impl_->earlyEnds.push_back({request, std::move(error)});
     return request;
@@ -104,6 +106,7 @@ std::shared_ptr<WebRequest> WebClient::Send(const std::string& url, OutgoingRequ
 void WebClient::Poll() {
     // Completions are collected before any callback runs, so a callback may start or poll requests.
     for (auto& done : impl_->TakeFinished()) {
+        done.request->heldBytes_ = done.held;
         done.request->Finish(done.result, done.code, std::move(done.error), std::move(done.text));
     }
 }

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/WebLimits.h"
 #include "platform/services/WebRequest.h"
 
 namespace engine {
 
 // A GET, or a POST of a body; the headers besides the transport's own.
 struct OutgoingRequest {
-    int timeoutSeconds = 0;
+    int timeoutSeconds = 0;  // above 0: the client has put in its default for a request that asked for none
+    std::size_t maxAnswerBytes = WebLimits::kDefaultMaxAnswerBytes;
     std::optional<std::string> body;  // a POST when set
     std::string contentType;
     WebHeaders headers;
@@ -24,6 +26,7 @@ struct WebCompletion {
     long code;
     std::string error;
     std::string text;
+    std::size_t held = 0;  // the most bytes of the answer held at once
 };
 
 class WebTransport {

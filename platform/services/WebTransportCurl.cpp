@@ -48,6 +48,7 @@ std::string ProtocolErrorText(std::string_view statusLine, long code) {
 WebResult ResultForTransferFailure(CURLcode code) {
     switch (code) {
         case CURLE_WRITE_ERROR:
+        case CURLE_FILESIZE_EXCEEDED:
         case CURLE_BAD_CONTENT_ENCODING: return WebResult::DataProcessingError;
         default: return WebResult::ConnectionError;
     }
@@ -55,7 +56,7 @@ WebResult ResultForTransferFailure(CURLcode code) {
 
 struct Transfer {
     Transfer(std::shared_ptr<WebRequest> req, CURL* handle, OutgoingRequest out)
-        : request(std::move(req)), easy(handle), outgoing(std::move(out)) {}
+        : request(std::move(req)), easy(handle), outgoing(std::move(out)), body(outgoing.maxAnswerBytes) {}
     ~Transfer() {
         curl_easy_cleanup(easy);
         curl_slist_free_all(headerList);
@@ -67,16 +68,16 @@ struct Transfer {
     CURL* easy;
     OutgoingRequest outgoing;  // curl reads the body and the header lines from here while it sends
     curl_slist* headerList = nullptr;
-    std::string body;
+    AnswerBuffer body;
     std::string statusLine;  // of the last response, so redirects leave the final one
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
-// curl callbacks must not throw; returning a short count makes curl end the transfer with a write error.
+// curl callbacks must not throw; returning a short count makes curl end the transfer with a write error
+// at once, so an answer past the limit is never held.
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
     try {
-        static_cast<Transfer*>(user)->body.append(data, size * count);
-        return size * count;
+        return static_cast<Transfer*>(user)->body.Append({data, size * count}) ? size * count : 0;
     } catch (...) {
         return 0;
     }
@@ -92,9 +93,13 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* us
     }
 }
 
-WebCompletion CompletionOf(Transfer& transfer, CURLcode code) {
+WebCompletion AnswerOf(Transfer& transfer, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (transfer.body.Overflowed() || code == CURLE_FILESIZE_EXCEEDED) {
+        return {transfer.request, WebResult::DataProcessingError, status,
+                WebLimits::AnswerTooLargeError(transfer.outgoing.maxAnswerBytes), {}};
+    }
     if (code != CURLE_OK) {
         std::string error(Trim(transfer.errorBuffer));
         if (error.empty()) error = curl_easy_strerror(code);
@@ -102,9 +107,15 @@ WebCompletion CompletionOf(Transfer& transfer, CURLcode code) {
     }
     if (status >= 400) {
         return {transfer.request, WebResult::ProtocolError, status, ProtocolErrorText(transfer.statusLine, status),
-                std::move(transfer.body)};
+                transfer.body.Take()};
     }
-    return {transfer.request, WebResult::Success, status, {}, std::move(transfer.body)};
+    return {transfer.request, WebResult::Success, status, {}, transfer.body.Take()};
+}
+
+WebCompletion CompletionOf(Transfer& transfer, CURLcode code) {
+    WebCompletion completion = AnswerOf(transfer, code);
+    completion.held = transfer.body.Held();
+    return completion;
 }
 
 // The header lines of the request; false when one cannot be added.
@@ -155,10 +166,11 @@ CURLcode Configure(Transfer& transfer, const std::string& url) {
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);  // time-outs must not use signals in a threaded program
-    if (out.timeoutSeconds > 0) {
-        set(CURLOPT_TIMEOUT, static_cast<long>(out.timeoutSeconds));
-        set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(out.timeoutSeconds));
-    }
+    set(CURLOPT_TIMEOUT, static_cast<long>(out.timeoutSeconds));
+    set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(out.timeoutSeconds));
+    // An announced length past the limit ends the request before its body comes; the write callback
+    // catches the answers that announce none.
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(out.maxAnswerBytes));
     set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     set(CURLOPT_WRITEFUNCTION, &WriteBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));

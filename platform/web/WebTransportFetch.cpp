@@ -4,11 +4,12 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
-#include "platform/engine/Log.h"
 #include "platform/services/WebTransport.h"
 
 namespace engine {
@@ -26,10 +27,21 @@ struct Transfer {
     std::vector<const char*> headers;     // pointers into headerText, then a null
 };
 
-// Fetches in flight by id, across transports: a completion whose transport has gone finds nothing.
-std::unordered_map<unsigned int, std::unique_ptr<Transfer>>& InFlight() {
-    static std::unordered_map<unsigned int, std::unique_ptr<Transfer>> transfers;
+// Every fetch's transfer, across transports, until the fetch ends: only then may a fetch be closed, as
+// this version of the browser glue cannot abort one in flight (the page keeps writing into it). A
+// transfer whose transport has gone, or whose request has already been answered, has neither owner nor
+// request left.
+std::unordered_map<const Transfer*, std::unique_ptr<Transfer>>& InFlight() {
+    static std::unordered_map<const Transfer*, std::unique_ptr<Transfer>> transfers;
     return transfers;
+}
+
+std::unique_ptr<Transfer> TakeOut(const void* transfer) {
+    const auto found = InFlight().find(static_cast<const Transfer*>(transfer));
+    if (found == InFlight().end()) return nullptr;
+    std::unique_ptr<Transfer> taken = std::move(found->second);
+    InFlight().erase(found);
+    return taken;
 }
 
 std::string StatusLine(const emscripten_fetch_t& fetch) {
@@ -57,16 +69,18 @@ public:
         attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
         attributes.onsuccess = &Ended;
         attributes.onerror = &Ended;
+        attributes.onprogress = &Arriving;
         attributes.requestHeaders = transfer->headers.data();
         if (out.body) {
             attributes.requestData = out.body->data();
             attributes.requestDataSize = out.body->size();
         }
-        if (out.timeoutSeconds > 0) attributes.timeoutMSecs = static_cast<unsigned long>(out.timeoutSeconds) * 1000UL;
-        emscripten_fetch_t* fetch = emscripten_fetch(&attributes, request->Url().c_str());
-        if (!fetch) return "could not start the request";
-        ids_.push_back(fetch->id);
-        InFlight().emplace(fetch->id, std::move(transfer));
+        attributes.timeoutMSecs = static_cast<unsigned long>(out.timeoutSeconds) * 1000UL;
+        Transfer* started = transfer.get();
+        attributes.userData = started;
+        InFlight().emplace(started, std::move(transfer));
+        running_.push_back(started);
+        emscripten_fetch(&attributes, request->Url().c_str());  // may end inside the call
         return {};
     }
 
@@ -74,48 +88,68 @@ public:
 
     bool WaitForProgress(int) override { return false; }
 
-    std::size_t Running() const override { return ids_.size(); }
+    std::size_t Running() const override { return running_.size(); }
 
     std::vector<std::shared_ptr<WebRequest>> Abandon() override {
         std::vector<std::shared_ptr<WebRequest>> requests;
-        for (unsigned int id : std::exchange(ids_, {})) {
-            const auto found = InFlight().find(id);
+        for (const Transfer* running : std::exchange(running_, {})) {
+            const auto found = InFlight().find(running);
             if (found == InFlight().end()) continue;
-            requests.push_back(found->second->request);
-            InFlight().erase(found);
+            found->second->owner = nullptr;
+            requests.push_back(std::move(found->second->request));
         }
         for (auto& done : std::exchange(finished_, {})) requests.push_back(std::move(done.request));
         return requests;
     }
 
 private:
+    // An answer that announces or reaches more than the limit ends its request while it arrives; the
+    // rest of it never reaches the game's memory.
+    static void Arriving(emscripten_fetch_t* fetch) {
+        const auto found = InFlight().find(static_cast<const Transfer*>(fetch->userData));
+        if (found == InFlight().end() || !found->second->owner || !found->second->request) return;
+        Transfer& transfer = *found->second;
+        const std::size_t limit = transfer.outgoing.maxAnswerBytes;
+        if (fetch->totalBytes <= limit && fetch->dataOffset + fetch->numBytes <= limit) return;
+        transfer.owner->Finish(&transfer, {std::move(transfer.request), WebResult::DataProcessingError,
+                                           static_cast<long>(fetch->status), WebLimits::AnswerTooLargeError(limit), {}});
+    }
+
     // The browser gives a status of 0 for a request that never got an answer: no connection, a
     // refused cross-origin request, a time-out.
     static void Ended(emscripten_fetch_t* fetch) {
-        const auto found = InFlight().find(fetch->id);
-        if (found != InFlight().end()) {
-            std::unique_ptr<Transfer> transfer = std::move(found->second);
-            InFlight().erase(found);
-            transfer->owner->Complete(*fetch, std::move(transfer->request));
+        std::unique_ptr<Transfer> transfer = TakeOut(fetch->userData);
+        if (transfer && transfer->owner && transfer->request) {
+            transfer->owner->Finish(transfer.get(), CompletionOf(*fetch, std::move(transfer->request),
+                                                                 transfer->outgoing.maxAnswerBytes));
         }
         emscripten_fetch_close(fetch);
     }
 
-    void Complete(const emscripten_fetch_t& fetch, std::shared_ptr<WebRequest> request) {
-        std::erase(ids_, fetch.id);
+    static WebCompletion CompletionOf(const emscripten_fetch_t& fetch, std::shared_ptr<WebRequest> request,
+                                      std::size_t limit) {
         const long status = fetch.status;
-        std::string body = fetch.data ? std::string(fetch.data, static_cast<std::size_t>(fetch.numBytes)) : std::string();
-        if (status == 0) {
-            finished_.push_back({std::move(request), WebResult::ConnectionError, 0,
-                                 "no answer (offline, refused by the browser or timed out)", {}});
-        } else if (status >= kHttpErrorFrom) {
-            finished_.push_back({std::move(request), WebResult::ProtocolError, status, StatusLine(fetch), std::move(body)});
-        } else {
-            finished_.push_back({std::move(request), WebResult::Success, status, {}, std::move(body)});
+        if (fetch.numBytes > limit) {
+            return {std::move(request), WebResult::DataProcessingError, status, WebLimits::AnswerTooLargeError(limit), {}};
         }
+        if (status == 0) {
+            return {std::move(request), WebResult::ConnectionError, 0,
+                    "no answer (offline, refused by the browser or timed out)", {}};
+        }
+        std::string body = fetch.data ? std::string(fetch.data, static_cast<std::size_t>(fetch.numBytes)) : std::string();
+        const std::size_t held = body.size();
+        if (status >= kHttpErrorFrom) {
+            return {std::move(request), WebResult::ProtocolError, status, StatusLine(fetch), std::move(body), held};
+        }
+        return {std::move(request), WebResult::Success, status, {}, std::move(body), held};
     }
 
-    std::vector<unsigned int> ids_;
+    void Finish(const Transfer* transfer, WebCompletion completion) {
+        std::erase(running_, transfer);
+        finished_.push_back(std::move(completion));
+    }
+
+    std::vector<const Transfer*> running_;
     std::vector<WebCompletion> finished_;
 };
 
