@@ -13,7 +13,7 @@ namespace engine {
 
 // A GET, or a POST of a body; the headers besides the transport's own.
 struct OutgoingRequest {
-    int timeoutSeconds = 0;  // above 0: the client has put in its default for a request that asked for none
+    int timeoutSeconds = 0;  // above 0 once sent: the client puts in its default for a request that asks for none
     std::size_t maxAnswerBytes = WebLimits::kDefaultMaxAnswerBytes;
     std::optional<std::string> body;  // a POST when set
     std::string contentType;

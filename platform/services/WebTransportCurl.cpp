@@ -48,7 +48,6 @@ std::string ProtocolErrorText(std::string_view statusLine, long code) {
 WebResult ResultForTransferFailure(CURLcode code) {
     switch (code) {
         case CURLE_WRITE_ERROR:
-        case CURLE_FILESIZE_EXCEEDED:
         case CURLE_BAD_CONTENT_ENCODING: return WebResult::DataProcessingError;
         default: return WebResult::ConnectionError;
     }
