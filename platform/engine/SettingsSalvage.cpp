@@ -81,6 +81,20 @@ void CopySettings(sqlite3* from, sqlite3* to, TableTally& tally) {
 
 enum class Probe { Damaged, Row, End };
 
+// from + 2^k, held at the largest id. Unsigned, so that the distance across the whole id range fits.
+int64_t Ahead(int64_t from, int k) {
+    const uint64_t room = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) - static_cast<uint64_t>(from);
+    const uint64_t step = k >= 64 ? std::numeric_limits<uint64_t>::max() : uint64_t{1} << k;
+    if (step >= room) return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(static_cast<uint64_t>(from) + step);
+}
+
+// to - from for from <= to, held at the largest count.
+int64_t Distance(int64_t from, int64_t to) {
+    const uint64_t distance = static_cast<uint64_t>(to) - static_cast<uint64_t>(from);
+    return static_cast<int64_t>(std::min<uint64_t>(distance, std::numeric_limits<int64_t>::max() - 1));
+}
+
 // Where a scan by row id can go on after damage at `bad`: the smallest id from which a seek reads again,
 // found by doubling the step and then halving the interval. Nullopt when nothing beyond can be read.
 struct Resume {
@@ -96,10 +110,8 @@ std::optional<Resume> NextReadable(Statement& probe, int64_t bad) {
     };
     int64_t lo = bad;
     std::optional<int64_t> hi;
-    for (int k = 0; k < 64 && !hi && lo != std::numeric_limits<int64_t>::max(); ++k) {
-        int64_t next;
-        if (__builtin_add_overflow(bad, int64_t{1} << std::min(k, 62), &next)) next = std::numeric_limits<int64_t>::max();
-        if (next <= lo) continue;
+    for (int k = 0; k <= 64 && !hi && lo != std::numeric_limits<int64_t>::max(); ++k) {
+        const int64_t next = Ahead(bad, k);
         if (outcome(next) != Probe::Damaged) {
             hi = next;
         } else {
@@ -151,12 +163,17 @@ void CopyByRowId(sqlite3* from, const std::string& table, Statement& insert, int
         if (last == std::numeric_limits<int64_t>::max()) return;
         const int64_t bad = last ? *last + 1 : start;
         const std::optional<Resume> resume = NextReadable(probe, bad);
-        if (!resume) return;
-        if (resume->end) {
-            if (const auto largest = LargestId(from, table); largest && *largest >= bad) tally.dropped += *largest - bad + 1;
+        if (!resume || resume->end) {
+            // Nothing readable beyond: the ids given out up to the largest are the lost rows.
+            const int64_t first = last ? bad : std::max<int64_t>(bad, 1);
+            if (const auto largest = LargestId(from, table); largest && *largest >= first) {
+                tally.dropped += Distance(first, *largest) + 1;
+            }
             return;
         }
-        tally.dropped += resume->at - bad;
+        // Before any row was read the lost ones start at the first id given (1).
+        const int64_t first = last ? bad : std::max<int64_t>(bad, 1);
+        if (resume->at > first) tally.dropped += Distance(first, resume->at);
         start = resume->at;
     }
 }
