@@ -66,4 +66,19 @@ TEST(ReadOnlyData, PlaysTheStoredLevelAndLeavesTheFilesAlone) {
     EXPECT_EQ(after, before);
 }
 
+TEST(ReadOnlyData, APurchaseMadeBeforeIsStillOwned) {
+    testsupport::TempFolder dir;
+    const GameRun bought = RunGame(dir, R"({"actions": [{"wait": 1}, {"tap": "PlayButton"}, {"wait": 3},
+        {"tap": "NoAdsButton"}, {"frames": 5}, {"tap": "StoreBuyButton"}, {"wait": 0.5}]})", "--headless", "buy");
+    ASSERT_TRUE(DumpLogHas(bought.dump, "info", "IAP Purchasing remove_ads ...")) << bought.output;
+
+    SetWritable(dir / "data", false);
+    fs::permissions(dir.path(), fs::perms::all);
+    const GameRun again = RunGame(dir, R"({"actions": [{"wait": 1}, {"tap": "PlayButton"}, {"wait": 3}]})",
+                                  "--headless", "again", Unprivileged());
+    SetWritable(dir / "data", true);
+    ASSERT_TRUE(again.dump.is_object()) << again.output;
+    EXPECT_TRUE(DumpLogHas(again.dump, "info", "IAP restored removeAds: True")) << again.dumpText;
+}
+
 }  // namespace
