@@ -1,7 +1,9 @@
-// One frame of a busy scene through the SDL scene renderer on the software renderer, at the window's
-// default 540×960: 200 sprites, 20 polylines of 500 positions and a full interface screen.
-//   PrepareFrame: the draw calls and their fingerprint, what a frame costs when nothing has changed.
-//   DrawFrame: the same plus drawing it, what a frame costs when the picture changed.
+// Frames through the SDL scene renderer on the software renderer, at the window's default 540×960.
+//   PrepareFrame: a busy scene (200 sprites, 20 polylines of 500 positions, a full interface screen)
+//     looked over when nothing has changed: what a still frame costs.
+//   DrawFrame: the same scene drawn whole.
+//   BM_DrawFrameDuringStroke/N: a level with its interface while a stroke of N samples grows by one
+//     sample a frame: the frame's look over the scene and its redraw of what the sample changed.
 #include <benchmark/benchmark.h>
 
 #include <SDL_image.h>
@@ -47,13 +49,20 @@ std::shared_ptr<const Sprite> MakeDiscSprite(const std::filesystem::path& file) 
 
 class BusyScene {
 public:
-    BusyScene() {
+    enum class Kind { Busy, Level };
+
+    explicit BusyScene(Kind kind = Kind::Busy) {
         Screen::SetSize(540, 960);
         std::filesystem::create_directories(folder_);
         auto* camera = scene_.CreateObject("Camera")->AddComponent<Camera>();
         camera->transform().localPosition = {0, 0, -10};
-        AddSprites(MakeDiscSprite(folder_ / "Disc.png"));
-        AddLines();
+        if (kind == Kind::Busy) {
+            AddSprites(MakeDiscSprite(folder_ / "Disc.png"));
+            AddLines();
+        } else {
+            AddPoints(MakeDiscSprite(folder_ / "Disc.png"));
+            AddStroke();
+        }
         AddInterface();
     }
     ~BusyScene() {
@@ -62,8 +71,31 @@ public:
     }
 
     const Scene& scene() const { return scene_; }
+    LineRenderer& stroke() const { return *stroke_; }
+
+    // The stroke's next sample: a finger's scribble over the figure, a few pixels a frame.
+    static Vector3 StrokeSample(int i) {
+        const float t = static_cast<float>(i) * 0.004f;
+        return {2.4f * std::sin(3.0f * t), 4.0f * std::sin(2.0f * t + 0.5f)};
+    }
 
 private:
+    void AddPoints(const std::shared_ptr<const Sprite>& disc) {
+        for (int i = 0; i < 12; ++i) {
+            auto* point = scene_.CreateObject("Point")->AddComponent<SpriteRenderer>();
+            point->sprite = disc;
+            point->sortingOrder = 1;
+            const float a = static_cast<float>(i) * 0.5236f;
+            point->transform().localPosition = {2.0f * std::cos(a), 3.5f * std::sin(a)};
+        }
+    }
+
+    void AddStroke() {
+        stroke_ = scene_.CreateObject("Stroke")->AddComponent<LineRenderer>();
+        stroke_->startWidth = stroke_->endWidth = 0.14f;
+        stroke_->startColor = stroke_->endColor = Color::White();
+    }
+
     void AddSprites(const std::shared_ptr<const Sprite>& disc) {
         for (int i = 0; i < 200; ++i) {
             auto* sprite = scene_.CreateObject("Point")->AddComponent<SpriteRenderer>();
@@ -138,6 +170,7 @@ private:
 
     std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "penstroke-render-bench";
     Scene scene_;
+    LineRenderer* stroke_ = nullptr;
 };
 
 struct SoftwareTarget {
@@ -149,8 +182,11 @@ void PrepareFrame(benchmark::State& state) {
     BusyScene busy;
     SoftwareTarget target;
     SceneRenderer renderer(target.renderer.get());
-    for (auto _ : state) benchmark::DoNotOptimize(renderer.Prepare(busy.scene()));
-    state.counters["triangles"] = renderer.drawList().triangleCount();
+    renderer.Draw(busy.scene());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(renderer.Prepare(busy.scene()).empty());
+        renderer.Render();
+    }
 }
 BENCHMARK(PrepareFrame)->Unit(benchmark::kMicrosecond);
 
@@ -162,7 +198,45 @@ void DrawFrame(benchmark::State& state) {
         renderer.Draw(busy.scene());
         benchmark::DoNotOptimize(target.surface->pixels);
     }
+    state.counters["triangles"] = renderer.drawnTriangles();
 }
 BENCHMARK(DrawFrame)->Unit(benchmark::kMillisecond);
+
+void Grow(LineRenderer& stroke) {
+    const int count = stroke.positionCount();
+    stroke.SetPositionCount(count + 1);
+    stroke.SetPosition(count, BusyScene::StrokeSample(count));
+}
+
+// The stroke is kept between N and N + 100 samples: every hundred frames it is cut back to N, outside
+// the timing.
+void BM_DrawFrameDuringStroke(benchmark::State& state) {
+    const auto samples = static_cast<int>(state.range(0));
+    BusyScene level(BusyScene::Kind::Level);
+    SoftwareTarget target;
+    SceneRenderer renderer(target.renderer.get());
+    while (level.stroke().positionCount() < samples) Grow(level.stroke());
+    renderer.Draw(level.scene());
+    long long redrawn = 0;
+    int triangles = 0;
+    for (auto _ : state) {
+        if (level.stroke().positionCount() >= samples + 100) {
+            state.PauseTiming();
+            level.stroke().SetPositionCount(samples);
+            renderer.Prepare(level.scene());
+            renderer.Render();
+            state.ResumeTiming();
+        }
+        Grow(level.stroke());
+        redrawn += renderer.Prepare(level.scene()).area();
+        renderer.Render();
+        triangles += renderer.drawnTriangles();
+        benchmark::DoNotOptimize(target.surface->pixels);
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["redrawn_px"] = static_cast<double>(redrawn) / frames;
+    state.counters["triangles"] = static_cast<double>(triangles) / frames;
+}
+BENCHMARK(BM_DrawFrameDuringStroke)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,8 +6,37 @@
 #include "platform/engine/Transform.h"
 
 namespace engine {
+namespace {
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<std::size_t>(std::max(count, 0))); }
+uint64_t NextLineSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+LineRenderer::LineRenderer() : serial_(NextLineSerial()) {}
+
+void LineRenderer::Changed(int firstIndex) {
+    ++revision_;
+    changedFrom_[revision_ % kRememberedChanges] = firstIndex;
+}
+
+int LineRenderer::FirstChangedSince(uint64_t revision) const {
+    if (revision >= revision_) return positionCount();
+    if (revision_ - revision > kRememberedChanges) return 0;
+    int first = positionCount();
+    for (uint64_t r = revision + 1; r <= revision_; ++r) first = std::min(first, changedFrom_[r % kRememberedChanges]);
+    return first;
+}
+
+void LineRenderer::SetPositionCount(int count) {
+    const int old = positionCount();
+    count = std::max(count, 0);
+    if (count == old) return;
+    positions_.resize(static_cast<std::size_t>(count));
+    Changed(std::min(old, count));
+}
 
 bool LineRenderer::CheckIndex(int index, const char* operation) const {
     if (index >= 0 && index < positionCount()) return true;
@@ -16,7 +45,11 @@ bool LineRenderer::CheckIndex(int index, const char* operation) const {
 }
 
 void LineRenderer::SetPosition(int index, Vector3 position) {
-    if (CheckIndex(index, "SetPosition")) positions_[static_cast<std::size_t>(index)] = position;
+    if (!CheckIndex(index, "SetPosition")) return;
+    Vector3& kept = positions_[static_cast<std::size_t>(index)];
+    if (kept.x == position.x && kept.y == position.y && kept.z == position.z) return;
+    kept = position;
+    Changed(index);
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {
@@ -24,7 +57,16 @@ Vector3 LineRenderer::GetPosition(int index) const {
 }
 
 void LineRenderer::SetPositions(std::span<const Vector3> positions) {
+    // Only what differs counts as changed, so setting the same positions again keeps a drawer's mesh.
+    const std::size_t common = std::min(positions.size(), positions_.size());
+    std::size_t first = 0;
+    while (first < common && positions[first].x == positions_[first].x && positions[first].y == positions_[first].y &&
+           positions[first].z == positions_[first].z) {
+        ++first;
+    }
+    if (first == common && positions.size() == positions_.size()) return;
     positions_.assign(positions.begin(), positions.end());
+    Changed(static_cast<int>(first));
 }
 
 Vector3 LineRenderer::WorldPosition(int index) const {

@@ -288,26 +288,165 @@ TEST_F(SceneRendererTest, TextMarksItsRectInItsColour) {
     for (int y = 30; y < 70; ++y) ExpectColor(Pixel(22, y), kBackground);
 }
 
-TEST_F(SceneRendererTest, FingerprintFollowsThePicture) {
-    const SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32));
-    const RendererPtr software(SDL_CreateSoftwareRenderer(target.get()));
-    {
-        SceneRenderer renderer(software.get());
-        SpriteRenderer* sprite = AddSprite(sprites_.Make("Red", {255, 0, 0, 255}), {0.0f, 0.0f});
-        Text* text = AddElement<Text>(AddCanvas(), {100, 150}, {160, 40});
-        text->text = "Score";
+// A renderer that keeps its picture in a 200×200 surface between frames, as a window keeps its own.
+class KeptPicture {
+public:
+    KeptPicture() = default;
 
-        const uint64_t first = renderer.Prepare(scene_);
-        EXPECT_EQ(renderer.Prepare(scene_), first);
-        sprite->transform().localPosition = {0.1f, 0.0f};
-        const uint64_t moved = renderer.Prepare(scene_);
-        EXPECT_NE(moved, first);
-        text->color = {1, 0, 0, 1};
-        const uint64_t recoloured = renderer.Prepare(scene_);
-        EXPECT_NE(recoloured, moved);
-        text->text = "Score!";
-        EXPECT_NE(renderer.Prepare(scene_), recoloured);
+    const DirtyRegion& Prepare(const Scene& scene) { return renderer_.Prepare(scene); }
+    void Render() { renderer_.Render(); }
+    // Draws what changed and tells how many pixels differ from the scene drawn afresh.
+    int PixelsUnlikeAFreshPicture(const Scene& scene) {
+        redrewAll_ = renderer_.Prepare(scene).whole();
+        renderer_.Render();
+        const SurfacePtr fresh = RenderSceneToSurface(scene);
+        int unlike = 0;
+        for (int y = 0; y < 200; ++y) {
+            const auto* kept = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target_->pixels) + y * target_->pitch);
+            const auto* drawn = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(fresh->pixels) + y * fresh->pitch);
+            for (int x = 0; x < 200; ++x) unlike += kept[x] != drawn[x];
+        }
+        return unlike;
     }
+    bool redrewAll() const { return redrewAll_; }
+
+private:
+    SurfacePtr target_{SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32)};
+    RendererPtr software_{SDL_CreateSoftwareRenderer(target_.get())};
+    SceneRenderer renderer_{software_.get()};
+    bool redrewAll_ = false;
+};
+
+bool Covers(const DirtyRegion& dirty, SDL_Rect area) {
+    SDL_Rect covered{};
+    for (const SDL_Rect& r : dirty.rects()) {
+        if (SDL_IntersectRect(&r, &area, &covered) && covered.w == area.w && covered.h == area.h) return true;
+    }
+    return false;
+}
+
+bool Touches(const DirtyRegion& dirty, SDL_Rect area) {
+    for (const SDL_Rect& r : dirty.rects()) {
+        if (SDL_HasIntersection(&r, &area)) return true;
+    }
+    return false;
+}
+
+TEST_F(SceneRendererTest, AChangeMarksWhereItWasAndWhereItIsAndNothingElse) {
+    KeptPicture picture;
+    SpriteRenderer* sprite = AddSprite(sprites_.Make("Red", {255, 0, 0, 255}), {0.0f, 0.0f});
+    Text* text = AddElement<Text>(AddCanvas(), {100, 150}, {160, 40});
+    text->text = "Score";
+    auto* line = scene_.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->startColor = line->endColor = Color::White();
+    const std::vector<Vector3> start = {{-4, -4}, {-3, -4}};
+    line->SetPositions(start);
+
+    EXPECT_TRUE(picture.Prepare(scene_).whole());  // nothing drawn yet
+    picture.Render();
+    EXPECT_TRUE(picture.Prepare(scene_).empty());
+    picture.Render();
+
+    constexpr SDL_Rect kSpriteBefore = {90, 90, 20, 20}, kSpriteAfter = {92, 90, 20, 20};
+    constexpr SDL_Rect kText = {20, 30, 160, 40}, kLineStart = {15, 175, 10, 10}, kLineGrowth = {42, 178, 16, 4};
+    sprite->transform().localPosition = {0.1f, 0.0f};
+    const DirtyRegion& moved = picture.Prepare(scene_);
+    EXPECT_TRUE(Covers(moved, kSpriteBefore));
+    EXPECT_TRUE(Covers(moved, kSpriteAfter));
+    EXPECT_FALSE(Touches(moved, kText));
+    EXPECT_FALSE(moved.whole());
+    picture.Render();
+
+    text->color = {1, 0, 0, 1};
+    EXPECT_TRUE(Touches(picture.Prepare(scene_), kText));
+    picture.Render();
+    text->text = "Score!";
+    EXPECT_TRUE(Touches(picture.Prepare(scene_), kText));
+    picture.Render();
+
+    // A line that grows marks what the new position adds, not the whole line.
+    line->SetPositionCount(3);
+    line->SetPosition(2, {-2, -4});
+    const DirtyRegion& grown = picture.Prepare(scene_);
+    EXPECT_TRUE(Covers(grown, kLineGrowth));
+    EXPECT_FALSE(Touches(grown, kLineStart));
+    EXPECT_FALSE(Touches(grown, kSpriteAfter));
+    picture.Render();
+}
+
+// A picture kept across frames and redrawn only where it changed stays the picture drawn afresh, pixel
+// for pixel, through a sequence of every kind of change.
+TEST_F(SceneRendererTest, AKeptPictureEqualsAFreshOneAfterEveryChange) {
+    KeptPicture picture;
+    SpriteRenderer* sprite = AddSprite(sprites_.Make("Red", {255, 0, 0, 255}), {-2.0f, 2.0f});
+    SpriteRenderer* scaled = AddSprite(sprites_.Make("Split", {0, 255, 0, 255}, true), {2.0f, -1.0f}, "Default", 1);
+    scaled->transform().localScale = {1.7f, 1.3f, 1.0f};
+    auto* line = scene_.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.4f;
+    line->startColor = line->endColor = {1.0f, 1.0f, 0.6f, 1.0f};
+    const std::vector<Vector3> begun = {{-4, -3}, {-3.5f, -2.8f}};
+    line->SetPositions(begun);
+    auto* particles = scene_.CreateObject("Particles")->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->startSize = 0.5f;
+    particles->transform().localPosition = {3.0f, 3.0f};
+    Canvas* canvas = AddCanvas();
+    Image* image = AddElement<Image>(canvas, {150, 50}, {50, 40});
+    image->color = {0.2f, 0.4f, 1.0f, 0.7f};
+    image->type = Image::Type::Filled;
+    image->fillAmount = 0.3f;
+    Text* text = AddElement<Text>(canvas, {100, 170}, {160, 40});
+    text->text = "Level 1";
+    text->fontSize = 20;
+    ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
+
+    int step = 0;
+    auto expectSame = [&](const char* what) {
+        SCOPED_TRACE(testing::Message() << "step " << ++step << ": " << what);
+        EXPECT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
+    };
+    for (int i = 0; i < 40; ++i) {  // a stroke growing a position a frame, across the scaled sprite
+        const float t = static_cast<float>(i) / 39.0f;
+        line->SetPositionCount(line->positionCount() + 1);
+        line->SetPosition(line->positionCount() - 1, {-3.4f + 7.0f * t, -2.8f + 2.0f * std::sin(t * 9.0f)});
+        if (i % 8 == 7) {
+            expectSame("grown");
+            EXPECT_FALSE(picture.redrewAll());  // only round the stroke's end
+        }
+    }
+    line->SetPosition(20, {0.0f, 1.0f});
+    expectSame("a middle position moved");
+    line->SetPositionCount(25);
+    expectSame("shortened");
+    line->startColor = line->endColor = {1.0f, 0.5f, 0.5f, 0.8f};
+    expectSame("line recoloured, translucent");
+    sprite->transform().localPosition = {-1.3f, 1.6f};
+    expectSame("sprite moved");
+    scaled->transform().localEulerAngles = {0.0f, 0.0f, 30.0f};
+    expectSame("scaled sprite turned");
+    sprite->sortingOrder = 5;
+    expectSame("sprite moved to the front");
+    particles->Emit(3);
+    expectSame("particles");
+    image->fillAmount = 0.8f;
+    expectSame("image filled further");
+    text->text = "Level 2";
+    expectSame("text changed");
+    canvas->gameObject().SetActive(false);
+    expectSame("interface hidden");
+    canvas->gameObject().SetActive(true);
+    sprite->gameObject().SetActive(false);
+    expectSame("interface shown, sprite hidden");
+    auto* second = scene_.CreateObject("Line")->AddComponent<LineRenderer>();
+    second->startWidth = 0.3f, second->endWidth = 0.1f;
+    second->startColor = Color::White(), second->endColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    const std::vector<Vector3> tapered = {{-4, 4}, {0, 3}, {4, 4}};
+    second->SetPositions(tapered);
+    expectSame("a second, tapered line");
+    line->gameObject().SetActive(false);
+    expectSame("the first line gone");
+    scene_.FindObjectsOfType<Camera>().front()->transform().localPosition = {0.5f, -0.25f, -10.0f};
+    expectSame("camera moved");
 }
 
 TEST_F(SceneRendererTest, HeadlessScreenshotIsAPngOfTheScreen) {

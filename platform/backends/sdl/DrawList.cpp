@@ -1,20 +1,6 @@
 #include "platform/backends/sdl/DrawList.h"
 
-#include <functional>
-#include <string_view>
-
 namespace engine {
-namespace {
-
-template <typename T>
-uint64_t HashBytes(const std::vector<T>& items) {
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(T)));
-}
-
-void Combine(uint64_t& seed, uint64_t value) { seed ^= value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2); }
-
-}  // namespace
 
 void DrawList::Clear(SDL_Color background) {
     background_ = background;
@@ -58,21 +44,25 @@ void DrawList::AddFan(TextureRef texture, const SDL_Vertex* vertices, int count)
     for (int i = 1; i + 1 < count; ++i) AddTriangle(0, i, i + 1);
 }
 
-uint64_t DrawList::Fingerprint() const {
-    uint64_t seed = (uint64_t{background_.r} << 24) | (uint64_t{background_.g} << 16) |
-                    (uint64_t{background_.b} << 8) | background_.a;
-    Combine(seed, HashBytes(vertices_));
-    Combine(seed, HashBytes(indices_));
-    for (const Batch& b : batches_) {
-        Combine(seed, b.texture.serial);
-        Combine(seed, static_cast<uint64_t>(b.indexCount));
-    }
-    return seed;
+void DrawList::AddMesh(std::span<const SDL_Vertex> vertices, std::span<const int> indices, bool opaque) {
+    if (indices.empty()) return;
+    BeginShape({});
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    for (const int i : indices) indices_.push_back(shapeBase_ + i);
+    Batch& batch = batches_.back();
+    batch.indexCount += static_cast<int>(indices.size());
+    batch.opaque = batch.opaque && opaque;
 }
 
-void DrawList::Render(SDL_Renderer* renderer) const {
+void DrawList::Render(SDL_Renderer* renderer, const SDL_Rect* clip) const {
+    SDL_RenderSetClipRect(renderer, clip);
     SDL_SetRenderDrawColor(renderer, background_.r, background_.g, background_.b, background_.a);
-    SDL_RenderClear(renderer);
+    if (clip) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, clip);
+    } else {
+        SDL_RenderClear(renderer);
+    }
     for (std::size_t i = 0; i < batches_.size(); ++i) {
         const Batch& b = batches_[i];
         const int end = i + 1 < batches_.size() ? batches_[i + 1].firstVertex : vertexCount();
@@ -83,6 +73,7 @@ void DrawList::Render(SDL_Renderer* renderer) const {
         SDL_RenderGeometry(renderer, b.texture.texture, vertices_.data() + b.firstVertex, end - b.firstVertex,
                            indices_.data() + b.firstIndex, b.indexCount);
     }
+    SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderFlush(renderer);  // drawn when this returns, even where SDL batches
 }
 

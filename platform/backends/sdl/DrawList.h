@@ -1,16 +1,16 @@
 #pragma once
-// One frame's picture as SDL draw calls: a background colour and triangles grouped into batches that
-// share a texture. Building it is cheap next to drawing it, and its fingerprint tells whether the
-// picture changed since the last frame.
+// A picture as SDL draw calls: a background colour and triangles grouped into batches that share a
+// texture. Drawn whole, or inside one rectangle of the target with the rest left as it was.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <SDL.h>
 
 namespace engine {
 
-// A texture with a serial number that is never reused, so fingerprints stay honest when a freed
-// texture's address comes back for another picture. Serial 0 with no texture: plain colour.
+// A texture with a serial number that is never reused, so a changed picture is told apart even when a
+// freed texture's address comes back for another one. Serial 0 with no texture: plain colour.
 struct TextureRef {
     SDL_Texture* texture = nullptr;
     uint64_t serial = 0;
@@ -26,12 +26,13 @@ public:
     void AddTriangle(int a, int b, int c);
     // A convex polygon as a fan from its first vertex.
     void AddFan(TextureRef texture, const SDL_Vertex* vertices, int count);
+    // Untextured triangles whose indices count from the first of these vertices.
+    void AddMesh(std::span<const SDL_Vertex> vertices, std::span<const int> indices, bool opaque);
 
-    // Equal fingerprints mean the same picture.
-    uint64_t Fingerprint() const;
-    // Clears the renderer's target to the background and draws the batches in order.
-    void Render(SDL_Renderer* renderer) const;
+    // Fills the target (or only `clip` of it) with the background and draws the batches in order.
+    void Render(SDL_Renderer* renderer, const SDL_Rect* clip = nullptr) const;
 
+    bool empty() const { return batches_.empty(); }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
 

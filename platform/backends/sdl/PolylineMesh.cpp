@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kMinimumStep = 0.05f;    // pixels; shorter steps have no direction worth trusting
+constexpr float kMinimumStep = 0.05f;      // pixels; shorter steps have no direction worth trusting
 constexpr float kRimSegmentLength = 2.5f;  // pixels of rim per fan triangle
+constexpr float kFeather = 1.0f;           // pixels over which an edge fades out, centred on the edge
+constexpr std::size_t kChunkVertices = 384;  // a few dozen points' pieces
 
 struct Vec {
     float x;
@@ -23,6 +24,11 @@ Vec Left(Vec d) { return {-d.y, d.x}; }
 float Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 SDL_FPoint Offset(SDL_FPoint p, Vec v) { return {p.x + v.x, p.y + v.y}; }
+Vec AsVec(SDL_FPoint p) { return {p.x, p.y}; }
+
+float Inner(const PolylinePoint& p) { return std::max(p.radius - kFeather * 0.5f, 0.0f); }
+float Outer(const PolylinePoint& p) { return p.radius + kFeather * 0.5f; }
+SDL_Color Faded(SDL_Color c) { return {c.r, c.g, c.b, 0}; }
 
 // The angle step of a rim of this radius.
 float RimStep(float radius) {
@@ -30,80 +36,214 @@ float RimStep(float radius) {
     return 2.0f * kPi / segments;
 }
 
+// Appends vertices and triangles to one chunk, with indices counted from the piece's first vertex.
+class PieceWriter {
+public:
+    PieceWriter(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, PixelBox& box, PixelBox& changed)
+        : vertices_(vertices), indices_(indices), box_(box), changed_(changed), base_(static_cast<int>(vertices.size())) {}
+
+    int Vertex(SDL_FPoint position, SDL_Color color) {
+        vertices_.push_back({position, color, {0.0f, 0.0f}});
+        box_.Add(position);
+        changed_.Add(position);
+        return static_cast<int>(vertices_.size()) - 1 - base_;
+    }
+    void Triangle(int a, int b, int c) { indices_.insert(indices_.end(), {base_ + a, base_ + b, base_ + c}); }
+    // The quad a, b, c, d (in order round it) as two triangles.
+    void Quad(int a, int b, int c, int d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+
+private:
+    std::vector<SDL_Vertex>& vertices_;
+    std::vector<int>& indices_;
+    PixelBox& box_;
+    PixelBox& changed_;
+    int base_;
+};
+
 // A fan round the point from the unit direction `from`, turning by `sweep` radians to end exactly on
-// `to`, so it shares its edges with the segments it meets and no pixel falls between them.
-void AddArc(DrawList& list, const PolylinePoint& p, Vec from, Vec to, float sweep) {
+// `to`, so it shares its edges with the segments it meets; its rim fades out over the feather.
+void AddArc(PieceWriter& out, const PolylinePoint& p, Vec from, Vec to, float sweep) {
     const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / RimStep(p.radius))));
     const float step = sweep / static_cast<float>(steps);
     const float c = std::cos(step);
     const float s = std::sin(step);
-    list.BeginShape({});
-    list.AddVertex(p.position, p.color);
+    const int centre = out.Vertex(p.position, p.color);
     Vec rim = from;
+    int inner = 0, outer = 0;
     for (int i = 0; i <= steps; ++i) {
-        list.AddVertex(Offset(p.position, Scale(i == steps ? to : rim, p.radius)), p.color);
-        if (i > 0) list.AddTriangle(0, i, i + 1);
+        const Vec r = i == steps ? to : rim;
+        const int nextInner = out.Vertex(Offset(p.position, Scale(r, Inner(p))), p.color);
+        const int nextOuter = out.Vertex(Offset(p.position, Scale(r, Outer(p))), Faded(p.color));
+        if (i > 0) {
+            out.Triangle(centre, inner, nextInner);
+            out.Quad(inner, outer, nextOuter, nextInner);
+        }
+        inner = nextInner, outer = nextOuter;
         rim = {rim.x * c - rim.y * s, rim.x * s + rim.y * c};
     }
 }
 
 // The quad between two points, fanned from the first point's centre so that the edges from each centre
 // to its corners are whole edges of the quad's triangles, as they are of the joins and caps beside it:
-// shared edges leave no cracks where a half-edge would meet a whole one.
-void AddSegment(DrawList& list, const PolylinePoint& a, const PolylinePoint& b, Vec direction) {
+// shared edges leave no cracks where a half-edge would meet a whole one. Both long sides fade out.
+void AddSegment(PieceWriter& out, const PolylinePoint& a, const PolylinePoint& b, Vec direction) {
     const Vec n = Left(direction);
-    list.BeginShape({});
-    list.AddVertex(a.position, a.color);
-    list.AddVertex(Offset(a.position, Scale(n, a.radius)), a.color);
-    list.AddVertex(Offset(b.position, Scale(n, b.radius)), b.color);
-    list.AddVertex(b.position, b.color);
-    list.AddVertex(Offset(b.position, Scale(n, -b.radius)), b.color);
-    list.AddVertex(Offset(a.position, Scale(n, -a.radius)), a.color);
-    for (int i = 1; i < 5; ++i) list.AddTriangle(0, i, i + 1);
+    const int centreA = out.Vertex(a.position, a.color);
+    const int leftA = out.Vertex(Offset(a.position, Scale(n, Inner(a))), a.color);
+    const int leftB = out.Vertex(Offset(b.position, Scale(n, Inner(b))), b.color);
+    out.Vertex(b.position, b.color);  // the fan passes through the far centre too
+    const int rightB = out.Vertex(Offset(b.position, Scale(n, -Inner(b))), b.color);
+    const int rightA = out.Vertex(Offset(a.position, Scale(n, -Inner(a))), a.color);
+    for (int i = leftA; i < rightA; ++i) out.Triangle(centreA, i, i + 1);
+    const int fadeLeftA = out.Vertex(Offset(a.position, Scale(n, Outer(a))), Faded(a.color));
+    const int fadeLeftB = out.Vertex(Offset(b.position, Scale(n, Outer(b))), Faded(b.color));
+    const int fadeRightB = out.Vertex(Offset(b.position, Scale(n, -Outer(b))), Faded(b.color));
+    const int fadeRightA = out.Vertex(Offset(a.position, Scale(n, -Outer(a))), Faded(a.color));
+    out.Quad(leftA, fadeLeftA, fadeLeftB, leftB);
+    out.Quad(rightA, rightB, fadeRightB, fadeRightA);
 }
 
 // Fills the gap the two segment ends leave on the outer side of the corner.
-void AddJoin(DrawList& list, const PolylinePoint& p, Vec in, Vec out) {
-    const float turn = Cross(in, out);
-    if (turn == 0.0f && Dot(in, out) > 0.0f) return;  // straight on: the segments share their end edges
-    if (turn == 0.0f) {                               // doubling back: a half disc ahead
-        AddArc(list, p, Left(in), Left(out), -kPi);
+void AddJoin(PieceWriter& out, const PolylinePoint& p, Vec in, Vec direction) {
+    const float turn = Cross(in, direction);
+    if (turn == 0.0f && Dot(in, direction) > 0.0f) return;  // straight on: the segments share their end edges
+    if (turn == 0.0f) {                                     // doubling back: a half disc ahead
+        AddArc(out, p, Left(in), Left(direction), -kPi);
         return;
     }
     const Vec from = turn > 0.0f ? Scale(Left(in), -1.0f) : Left(in);
-    const Vec to = turn > 0.0f ? Scale(Left(out), -1.0f) : Left(out);
-    AddArc(list, p, from, to, std::atan2(Cross(from, to), Dot(from, to)));
-}
-
-std::vector<PolylinePoint> WithoutRepeats(std::span<const PolylinePoint> points) {
-    std::vector<PolylinePoint> kept;
-    kept.reserve(points.size());
-    for (const PolylinePoint& p : points) {
-        if (kept.empty() || Length(Sub(p.position, kept.back().position)) >= kMinimumStep) kept.push_back(p);
-    }
-    return kept;
+    const Vec to = turn > 0.0f ? Scale(Left(direction), -1.0f) : Left(direction);
+    AddArc(out, p, from, to, std::atan2(Cross(from, to), Dot(from, to)));
 }
 
 }  // namespace
 
-void AddPolyline(DrawList& list, std::span<const PolylinePoint> points) {
-    if (points.size() < 2) return;
-    const std::vector<PolylinePoint> kept = WithoutRepeats(points);
-    if (kept.size() == 1) {  // a dot
-        AddArc(list, kept[0], {1.0f, 0.0f}, {1.0f, 0.0f}, 2.0f * kPi);
+void PixelBox::Add(SDL_FPoint p) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+}
+
+void PixelBox::Add(const PixelBox& other) {
+    minX = std::min(minX, other.minX), maxX = std::max(maxX, other.maxX);
+    minY = std::min(minY, other.minY), maxY = std::max(maxY, other.maxY);
+}
+
+bool PixelBox::Touches(const SDL_Rect& rect) const {
+    // A pixel is drawn when its centre is covered, so a box reaches the pixels its edges pass through.
+    return !empty() && maxX >= static_cast<float>(rect.x) - 1.0f && minX <= static_cast<float>(rect.x + rect.w) + 1.0f &&
+           maxY >= static_cast<float>(rect.y) - 1.0f && minY <= static_cast<float>(rect.y + rect.h) + 1.0f;
+}
+
+void PolylineMesh::Clear() {
+    changed_.Add(bounds());
+    kept_.clear();
+    chunks_.clear();
+    tail_ = {};
+    pointCount_ = 0;
+    tailStale_ = false;
+}
+
+void PolylineMesh::Truncate(int count) {
+    count = std::max(count, 0);
+    if (count >= pointCount_) return;
+    const auto firstGone = std::lower_bound(kept_.begin(), kept_.end(), count,
+                                            [](const Kept& k, int input) { return k.input < input; });
+    if (firstGone != kept_.end()) {
+        Chunk& chunk = chunks_[firstGone->chunk];
+        for (std::size_t v = firstGone->firstVertex; v < chunk.vertices.size(); ++v) changed_.Add(chunk.vertices[v].position);
+        for (std::size_t c = firstGone->chunk + 1; c < chunks_.size(); ++c) changed_.Add(chunks_[c].box);
+        chunk.vertices.resize(firstGone->firstVertex);
+        chunk.indices.resize(firstGone->firstIndex);
+        chunk.box = {};
+        for (const SDL_Vertex& v : chunk.vertices) chunk.box.Add(v.position);
+        chunks_.resize(firstGone->chunk + 1);
+        kept_.erase(firstGone, kept_.end());
+    }
+    pointCount_ = count;
+    tailStale_ = true;
+}
+
+PolylineMesh::Chunk& PolylineMesh::OpenChunk() {
+    if (chunks_.empty() || chunks_.back().vertices.size() >= kChunkVertices) chunks_.emplace_back();
+    return chunks_.back();
+}
+
+void PolylineMesh::Append(const PolylinePoint& point) {
+    const int input = pointCount_++;
+    tailStale_ = true;
+    Kept next{point, input, {1.0f, 0.0f}, 0, 0, 0};
+    if (!kept_.empty()) {
+        const Vec step = Sub(point.position, kept_.back().point.position);
+        const float length = Length(step);
+        if (length < kMinimumStep) return;
+        const Vec direction = Scale(step, 1.0f / length);
+        next.direction = {direction.x, direction.y};
+    }
+    Chunk& chunk = OpenChunk();
+    next.chunk = chunks_.size() - 1;
+    next.firstVertex = chunk.vertices.size();
+    next.firstIndex = chunk.indices.size();
+    kept_.push_back(next);
+    if (kept_.size() >= 2) AddPiecesFor(kept_.back(), kept_[kept_.size() - 2]);
+}
+
+// What a point adds once it is followed: the start cap or the join at the point before, and the segment.
+void PolylineMesh::AddPiecesFor(const Kept& point, const Kept& previous) {
+    Chunk& chunk = chunks_[point.chunk];
+    PieceWriter out(chunk.vertices, chunk.indices, chunk.box, changed_);
+    const Vec direction = AsVec(point.direction);
+    if (kept_.size() == 2) {
+        const Vec first = Left(direction);
+        AddArc(out, previous.point, first, Scale(first, -1.0f), kPi);
+    } else {
+        AddJoin(out, previous.point, AsVec(previous.direction), direction);
+    }
+    AddSegment(out, previous.point, point.point, direction);
+}
+
+void PolylineMesh::RebuildTail() {
+    tailStale_ = false;
+    changed_.Add(tail_.box);
+    tail_ = {};
+    if (pointCount_ < 2 || kept_.empty()) return;
+    PieceWriter out(tail_.vertices, tail_.indices, tail_.box, changed_);
+    const Kept& last = kept_.back();
+    if (kept_.size() == 1) {  // a dot
+        AddArc(out, last.point, {1.0f, 0.0f}, {1.0f, 0.0f}, 2.0f * kPi);
         return;
     }
-    std::vector<Vec> directions(kept.size() - 1);
-    for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
-        const Vec step = Sub(kept[i + 1].position, kept[i].position);
-        directions[i] = Scale(step, 1.0f / Length(step));
-        AddSegment(list, kept[i], kept[i + 1], directions[i]);
+    const Vec side = Left(AsVec(last.direction));
+    AddArc(out, last.point, side, Scale(side, -1.0f), -kPi);
+}
+
+PixelBox PolylineMesh::TakeChanged() {
+    if (tailStale_) RebuildTail();
+    const PixelBox changed = changed_;
+    changed_ = {};
+    return changed;
+}
+
+PixelBox PolylineMesh::bounds() const {
+    PixelBox box = tail_.box;
+    for (const Chunk& c : chunks_) box.Add(c.box);
+    return box;
+}
+
+void PolylineMesh::AddTo(DrawList& list, const SDL_Rect* clip) {
+    if (tailStale_) RebuildTail();
+    for (const Chunk* chunk = chunks_.data(); chunk != chunks_.data() + chunks_.size(); ++chunk) {
+        if (!clip || chunk->box.Touches(*clip)) list.AddMesh(chunk->vertices, chunk->indices, false);
     }
-    for (std::size_t i = 1; i + 1 < kept.size(); ++i) AddJoin(list, kept[i], directions[i - 1], directions[i]);
-    const Vec first = Left(directions.front());
-    const Vec last = Left(directions.back());
-    AddArc(list, kept.front(), first, Scale(first, -1.0f), kPi);
-    AddArc(list, kept.back(), last, Scale(last, -1.0f), -kPi);
+    if (!clip || tail_.box.Touches(*clip)) list.AddMesh(tail_.vertices, tail_.indices, false);
+}
+
+int PolylineMesh::triangleCount() const {
+    std::size_t indices = tail_.indices.size();
+    for (const Chunk& c : chunks_) indices += c.indices.size();
+    return static_cast<int>(indices / 3);
 }
 
 }  // namespace engine

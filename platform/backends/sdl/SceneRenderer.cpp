@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
-#include "platform/backends/sdl/PolylineMesh.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -14,6 +14,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Transform.h"
 
 namespace engine {
 
@@ -44,6 +45,10 @@ SDL_Color ToSdl(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
+uint32_t Packed(SDL_Color c) { return uint32_t{c.r} << 24 | uint32_t{c.g} << 16 | uint32_t{c.b} << 8 | c.a; }
+
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 // The scene's main camera, picked as Camera::main picks it.
 const Camera* MainCamera(const Scene& scene) {
     for (const Camera* camera : scene.FindObjectsOfType<Camera>()) {
@@ -53,25 +58,133 @@ const Camera* MainCamera(const Scene& scene) {
 }
 
 // Corners bottom left, top left, top right, bottom right of the picture, in output pixels.
-void AddQuad(DrawList& list, TextureRef texture, const std::array<SDL_FPoint, 4>& corners, SDL_Color color) {
+std::array<SDL_Vertex, 4> Quad(const std::array<SDL_FPoint, 4>& corners, SDL_Color color) {
     static constexpr std::array<SDL_FPoint, 4> kUv = {{{0, 1}, {0, 0}, {1, 0}, {1, 1}}};
     std::array<SDL_Vertex, 4> vertices;
     for (std::size_t i = 0; i < 4; ++i) vertices[i] = {corners[i], color, kUv[i]};
-    list.AddFan(texture, vertices.data(), 4);
+    return vertices;
 }
+
+uint64_t IdOf(const void* drawer) { return reinterpret_cast<uintptr_t>(drawer); }
 
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
 
-uint64_t SceneRenderer::Prepare(const Scene& scene) {
+const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
     outputHeight_ = static_cast<float>(Screen::height());
+    next_.items.clear();
+    next_.vertices.clear();
+    next_.width = Screen::width();
+    next_.height = Screen::height();
     const Camera* camera = MainCamera(scene);
-    list_.Clear(ToSdl(camera ? camera->backgroundColor.WithAlpha(1.0f) : Color::Black()));
+    next_.background = ToSdl(camera ? camera->backgroundColor.WithAlpha(1.0f) : Color::Black());
+    for (auto& [serial, state] : lines_) state.seen = false;
     if (camera) AddWorld(scene, WorldView(*camera));
     AddInterface(scene);
     texts_.EndFrame();
-    return list_.Fingerprint();
+    sprites_.EndFrame();
+    ForgetUnseenLines();
+    if (invalid_ || next_.width != drawn_.width || next_.height != drawn_.height ||
+        !SameColor(next_.background, drawn_.background)) {
+        dirty_.Reset(next_.width, next_.height);
+        dirty_.AddAll();
+    } else {
+        MarkChanges();
+    }
+    return dirty_;
+}
+
+void SceneRenderer::ForgetUnseenLines() {
+    std::erase_if(lines_, [](const auto& entry) { return !entry.second.seen; });
+}
+
+// Drawers usually keep their place in the drawing order from frame to frame; the run that matches at the
+// front and the run that matches at the back are compared drawer by drawer, and whatever lies between
+// them (drawers that came, went or moved in the order) is dirty where it was and where it is.
+void SceneRenderer::MarkChanges() {
+    const std::vector<Item>& before = drawn_.items;
+    const std::vector<Item>& now = next_.items;
+    const std::size_t common = std::min(before.size(), now.size());
+    std::size_t front = 0;
+    while (front < common && before[front].id == now[front].id) {
+        MarkMatched(before[front], now[front]);
+        ++front;
+    }
+    std::size_t back = 0;
+    while (back < common - front && before[before.size() - 1 - back].id == now[now.size() - 1 - back].id) {
+        MarkMatched(before[before.size() - 1 - back], now[now.size() - 1 - back]);
+        ++back;
+    }
+    for (std::size_t i = front; i + back < before.size(); ++i) dirty_.Add(before[i].box);
+    for (std::size_t i = front; i + back < now.size(); ++i) dirty_.Add(now[i].box);
+}
+
+void SceneRenderer::MarkMatched(const Item& before, const Item& now) {
+    if (now.mesh) {
+        dirty_.Add(now.changed);
+    } else if (!SameLook(before, now)) {
+        dirty_.Add(before.box);
+        dirty_.Add(now.box);
+    }
+}
+
+bool SceneRenderer::SameLook(const Item& before, const Item& now) const {
+    return before.texture.serial == now.texture.serial && before.vertexCount == now.vertexCount &&
+           before.fanSize == now.fanSize &&
+           std::memcmp(drawn_.vertices.data() + before.firstVertex, next_.vertices.data() + now.firstVertex,
+                       now.vertexCount * sizeof(SDL_Vertex)) == 0;
+}
+
+void SceneRenderer::Render() {
+    drawnTriangles_ = 0;
+    if (dirty_.whole()) {
+        list_.Clear(next_.background);
+        for (const Item& item : next_.items) AddToList(list_, item, nullptr);
+        list_.Render(renderer_);
+        drawnTriangles_ = list_.triangleCount();
+    } else {
+        for (const SDL_Rect& rect : dirty_.rects()) {
+            list_.Clear(next_.background);
+            for (const Item& item : next_.items) {
+                if (item.box.Touches(rect)) AddToList(list_, item, &rect);
+            }
+            list_.Render(renderer_, &rect);
+            drawnTriangles_ += list_.triangleCount();
+        }
+    }
+    std::swap(drawn_, next_);
+    invalid_ = false;
+    dirty_.Reset(drawn_.width, drawn_.height);
+}
+
+void SceneRenderer::AddToList(DrawList& list, const Item& item, const SDL_Rect* clip) const {
+    if (item.mesh) {
+        item.mesh->AddTo(list, clip);
+        return;
+    }
+    for (std::size_t first = item.firstVertex; first < item.firstVertex + item.vertexCount; first += item.fanSize) {
+        const SDL_Vertex* fan = next_.vertices.data() + first;
+        if (clip && item.vertexCount > item.fanSize) {  // one of many (particles): skip those elsewhere
+            PixelBox box;
+            for (std::size_t i = 0; i < item.fanSize; ++i) box.Add(fan[i].position);
+            if (!box.Touches(*clip)) continue;
+        }
+        list.AddFan(item.texture, fan, static_cast<int>(item.fanSize));
+    }
+}
+
+void SceneRenderer::AddFans(const void* source, TextureRef texture, const SDL_Vertex* vertices, std::size_t count,
+                            std::size_t fanSize) {
+    Item item;
+    item.id = IdOf(source);
+    item.texture = texture;
+    item.firstVertex = next_.vertices.size();
+    item.vertexCount = count;
+    item.fanSize = fanSize;
+    for (std::size_t i = 0; i < count; ++i) item.box.Add(vertices[i].position);
+    next_.vertices.insert(next_.vertices.end(), vertices, vertices + count);
+    next_.items.push_back(item);
 }
 
 void SceneRenderer::AddWorld(const Scene& scene, const WorldView& view) {
@@ -88,23 +201,56 @@ void SceneRenderer::AddWorld(const Scene& scene, const WorldView& view) {
 
 void SceneRenderer::AddSprite(const SpriteRenderer& sprite, const WorldView& view) {
     if (!sprite.sprite || sprite.color.a <= 0.0f) return;
-    const TextureRef texture = sprites_.Get(*sprite.sprite);
-    if (!texture.texture) return;
     const auto world = sprite.WorldCorners();
-    AddQuad(list_, texture, {view(world[0]), view(world[1]), view(world[2]), view(world[3])}, ToSdl(sprite.color));
+    const std::array<SDL_FPoint, 4> corners = {view(world[0]), view(world[1]), view(world[2]), view(world[3])};
+    const float width = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y);
+    const float height = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y);
+    const TextureRef texture = sprites_.Get(*sprite.sprite, width, height);
+    if (!texture.texture) return;
+    const auto quad = Quad(corners, ToSdl(sprite.color));
+    AddFans(&sprite, texture, quad.data(), quad.size(), quad.size());
 }
 
+// A line's mesh is kept while the line's look stays: positions that are as they were keep their pieces,
+// and only what came after them is built again. A line whose width or colour runs from one value to
+// another changes all along with every position, so it is built anew whenever its positions change.
 void SceneRenderer::AddLine(const LineRenderer& line, const WorldView& view) {
-    const int count = line.positionCount();
-    if (count < 2) return;
+    LineState& state = lines_[line.serial()];
+    state.seen = true;
+    auto toPixels = [&](Vector3 local) { return view(line.useWorldSpace ? local : line.transform().TransformPoint(local)); };
+    const SDL_FPoint origin = toPixels({0.0f, 0.0f});
+    const SDL_FPoint alongX = toPixels({1.0f, 0.0f});
+    const SDL_FPoint alongY = toPixels({0.0f, 1.0f});
     const float radiusPerWidth = view.pixelsPerUnit() * 0.5f;
-    std::vector<PolylinePoint> points;
-    points.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        points.push_back({view(line.WorldPosition(i)), line.WidthAt(t) * radiusPerWidth, ToSdl(line.ColorAt(t))});
+    LineLook look{{origin.x, origin.y, alongX.x - origin.x, alongX.y - origin.y, alongY.x - origin.x, alongY.y - origin.y},
+                  line.WidthAt(0.0f) * radiusPerWidth, Packed(ToSdl(line.ColorAt(0.0f)))};
+    const bool uniform = line.startWidth == line.endWidth && line.startColor == line.endColor;
+    if (!(look == state.look) || (!uniform && line.revision() != state.revision)) {
+        state.mesh.Clear();
+        state.look = look;
+    } else {
+        state.mesh.Truncate(line.FirstChangedSince(state.revision));
     }
-    AddPolyline(list_, points);
+    const std::vector<Vector3>& positions = line.positions();
+    const int count = line.positionCount();
+    for (int i = state.mesh.pointCount(); i < count; ++i) {
+        const Vector3 p = positions[static_cast<std::size_t>(i)];
+        const SDL_FPoint at = {look.matrix[0] + look.matrix[2] * p.x + look.matrix[4] * p.y,
+                               look.matrix[1] + look.matrix[3] * p.x + look.matrix[5] * p.y};
+        if (uniform) {
+            state.mesh.Append({at, look.radius, ToSdl(line.ColorAt(0.0f))});
+        } else {
+            const float t = static_cast<float>(i) / static_cast<float>(std::max(count - 1, 1));
+            state.mesh.Append({at, line.WidthAt(t) * radiusPerWidth, ToSdl(line.ColorAt(t))});
+        }
+    }
+    state.revision = line.revision();
+    Item item;
+    item.id = line.serial();
+    item.mesh = &state.mesh;
+    item.changed = state.mesh.TakeChanged();
+    item.box = state.mesh.bounds();
+    next_.items.push_back(item);
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& particles, const WorldView& view) {
@@ -113,14 +259,17 @@ void SceneRenderer::AddParticles(const ParticleSystem& particles, const WorldVie
         texture = sprites_.Get(*particles.sprite);
         if (!texture.texture) return;
     }
+    std::vector<SDL_Vertex> quads;
+    quads.reserve(particles.particles().size() * 4);
     for (const Particle& p : particles.particles()) {
         const float half = p.size * 0.5f;
         const Vector3 c = p.position;
-        AddQuad(list_, texture,
-                {view({c.x - half, c.y - half}), view({c.x - half, c.y + half}), view({c.x + half, c.y + half}),
-                 view({c.x + half, c.y - half})},
-                ToSdl(p.color));
+        const auto quad = Quad({view({c.x - half, c.y - half}), view({c.x - half, c.y + half}),
+                                view({c.x + half, c.y + half}), view({c.x + half, c.y - half})},
+                               ToSdl(p.color));
+        quads.insert(quads.end(), quad.begin(), quad.end());
     }
+    AddFans(&particles, texture, quads.data(), quads.size(), 4);
 }
 
 void SceneRenderer::AddInterface(const Scene& scene) {
@@ -137,20 +286,20 @@ void SceneRenderer::AddInterface(const Scene& scene) {
 }
 
 void SceneRenderer::AddImage(const Image& image, const Canvas::DrawItem& item) {
-    TextureRef texture;
-    if (image.sprite) {
-        texture = sprites_.Get(*image.sprite);
-        if (!texture.texture) return;
-    }
     const Rect area = image.DrawRect(item.screenRect);
     if (area.width <= 0.0f || area.height <= 0.0f) return;
+    TextureRef texture;
+    if (image.sprite) {
+        texture = sprites_.Get(*image.sprite, area.width, area.height);
+        if (!texture.texture) return;
+    }
     const SDL_Color color = ToSdl(item.color);
     std::vector<SDL_Vertex> vertices;
     for (const Vector2 p : image.VisibleFan(area)) {
         const SDL_FPoint uv = {(p.x - area.x) / area.width, 1.0f - (p.y - area.y) / area.height};
         vertices.push_back({FromScreen(p), color, uv});
     }
-    list_.AddFan(texture, vertices.data(), static_cast<int>(vertices.size()));
+    if (vertices.size() >= 3) AddFans(&image, texture, vertices.data(), vertices.size(), vertices.size());
 }
 
 void SceneRenderer::AddText(const Text& text, const Canvas::DrawItem& item) {
@@ -168,8 +317,8 @@ void SceneRenderer::AddText(const Text& text, const Canvas::DrawItem& item) {
     // Whole pixels keep the glyphs sharp.
     const float left = std::round(r.x + (r.width - w) * 0.5f * static_cast<float>(anchor % 3));
     const float top = std::round(outputHeight_ - (r.y + r.height) + (r.height - h) * 0.5f * static_cast<float>(anchor / 3));
-    AddQuad(list_, rendered->texture, {SDL_FPoint{left, top + h}, {left, top}, {left + w, top}, {left + w, top + h}},
-            ToSdl(item.color));
+    const auto quad = Quad({SDL_FPoint{left, top + h}, {left, top}, {left + w, top}, {left + w, top + h}}, ToSdl(item.color));
+    AddFans(&text, rendered->texture, quad.data(), quad.size(), quad.size());
 }
 
 }  // namespace engine

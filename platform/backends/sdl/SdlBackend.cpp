@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <optional>
+#include <vector>
 
+#include "platform/backends/sdl/FrameCounter.h"
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/backends/sdl/Screenshot.h"
 #include "platform/backends/sdl/SdlAudioBackend.h"
@@ -65,7 +66,11 @@ private:
     void Handle(const SDL_Event& event, bool player);
     void HandleWindowEvent(const SDL_WindowEvent& event, bool player);
     void MeasureOutput();
+    bool MakeRenderer();
+    bool DrawIntoWindowSurface();
+    void KeepPictureInTexture();
     void DrawIfChanged();
+    void Present(const DirtyRegion& dirty);
     void WaitUntil(Uint64 deadline) const;
     Uint64 Period() const;
     void StartSound();
@@ -75,14 +80,22 @@ private:
     WindowPtr window_;
     RendererPtr renderer_;
     std::unique_ptr<SceneRenderer> scene_;  // after the renderer: its textures go first
+    // The picture stays between frames, so a frame redraws only what changed: in the window's own
+    // surface when drawing in software (and only the changed rectangles go to the screen), otherwise in
+    // a texture copied to the screen.
+    bool windowSurface_ = false;
+    TexturePtr picture_;
+    std::vector<SDL_Rect> presented_;
+    long long presentedArea_ = 0;
+    FrameCounter frames_{Setting<bool>("/debug/frameLog", false)};
     SdlAudioBackend* audio_ = nullptr;  // owned by the service registry
     SdlPointer pointer_;
     Vector2 windowToOutput_ = {1.0f, 1.0f};
     Vector2 outputSize_;
     double framePeriod_ = 1.0 / kFallbackRefreshRate;
     Uint64 openedAt_ = 0;
-    std::optional<uint64_t> shown_;  // fingerprint of the picture on screen
-    bool damaged_ = true;            // the window lost its picture (exposed, resized)
+    bool shown_ = false;    // a first picture was presented
+    bool damaged_ = true;   // the window lost its picture (exposed, resized)
 };
 
 bool SdlBackend::Window::Open(const WindowOptions& options) {
@@ -93,9 +106,7 @@ bool SdlBackend::Window::Open(const WindowOptions& options) {
         Log::Error("Cannot open a window: {0}", SDL_GetError());
         return false;
     }
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) {
+    if (!MakeRenderer()) {
         Log::Error("Cannot draw in the window: {0}", SDL_GetError());
         return false;
     }
@@ -105,10 +116,41 @@ bool SdlBackend::Window::Open(const WindowOptions& options) {
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_.get()), &mode) == 0 && mode.refresh_rate > 0) {
         framePeriod_ = 1.0 / mode.refresh_rate;
     }
-    scene_ = std::make_unique<SceneRenderer>(renderer_.get());
     MeasureOutput();
-    Log::Info("Window {0}x{1}, drawing with {2}", Screen::width(), Screen::height(), info.name ? info.name : "?");
+    if (!windowSurface_) KeepPictureInTexture();
+    Log::Info("Window {0}x{1}, drawing with {2}", Screen::width(), Screen::height(),
+              windowSurface_ ? "software into the window's surface" : (info.name ? info.name : "?"));
     return true;
+}
+
+bool SdlBackend::Window::MakeRenderer() {
+    scene_.reset();
+    picture_.reset();
+    renderer_.reset();
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && SDL_strcasecmp(driver, "software") == 0 && DrawIntoWindowSurface()) return true;
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) return false;
+    scene_ = std::make_unique<SceneRenderer>(renderer_.get());
+    return true;
+}
+
+bool SdlBackend::Window::DrawIntoWindowSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) return false;
+    renderer_.reset(SDL_CreateSoftwareRenderer(surface));
+    windowSurface_ = static_cast<bool>(renderer_);
+    if (windowSurface_) scene_ = std::make_unique<SceneRenderer>(renderer_.get());
+    return windowSurface_;
+}
+
+// Without a texture to keep it in (a renderer without target textures), the picture is drawn whole
+// whenever it changes.
+void SdlBackend::Window::KeepPictureInTexture() {
+    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     Screen::width(), Screen::height()));
+    if (!picture_) Log::Warning("Cannot keep the picture between frames: {0}", SDL_GetError());
 }
 
 void SdlBackend::Window::MeasureOutput() {
@@ -176,6 +218,10 @@ void SdlBackend::Window::Handle(const SDL_Event& event, bool player) {
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event.window, player);
             return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            damaged_ = true;
+            return;
         default:
             if (player) pointer_.Handle(event, windowToOutput_, outputSize_);
             return;
@@ -204,7 +250,10 @@ void SdlBackend::Window::HandleWindowEvent(const SDL_WindowEvent& event, bool pl
             pointer_.Release();
             return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The window's surface is made anew at its new size, and the renderer drawing into it too.
+            if (windowSurface_ && !MakeRenderer()) Log::Error("Cannot draw in the resized window: {0}", SDL_GetError());
             MeasureOutput();
+            if (!windowSurface_) KeepPictureInTexture();
             damaged_ = true;
             return;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -216,17 +265,44 @@ void SdlBackend::Window::HandleWindowEvent(const SDL_WindowEvent& event, bool pl
 }
 
 void SdlBackend::Window::DrawIfChanged() {
-    const uint64_t picture = scene_->Prepare(engine_.scene());
-    if (!damaged_ && shown_ == picture) return;
-    scene_->Render();
-    SDL_RenderPresent(renderer_.get());
-    const bool first = !shown_;
-    shown_ = picture;
+    frames_.Tick();
+    if (damaged_ || (!windowSurface_ && !picture_)) scene_->Invalidate();
     damaged_ = false;
-    if (!first) return;
+    const DirtyRegion& dirty = scene_->Prepare(engine_.scene());
+    if (dirty.empty()) return;
+    Present(dirty);
+    frames_.Presented(presentedArea_, static_cast<long long>(Screen::width()) * Screen::height());
+    if (shown_) return;
+    shown_ = true;
     Log::Info("First frame shown {0:.1f} ms after the window was asked for",
               SecondsBetween(openedAt_, SDL_GetPerformanceCounter()) * 1000.0);
     StartSound();
+}
+
+// Draws the dirty region and shows it: into the window's surface, of which only the redrawn rectangles
+// go to the screen, or into the kept texture, copied whole to the screen.
+void SdlBackend::Window::Present(const DirtyRegion& dirty) {
+    presented_.assign(dirty.rects().begin(), dirty.rects().end());
+    presentedArea_ = dirty.area();
+    const bool whole = dirty.whole();
+    if (picture_) SDL_SetRenderTarget(renderer_.get(), picture_.get());
+    scene_->Render();
+    if (windowSurface_) {
+        SDL_Rect viewport{};
+        SDL_RenderGetViewport(renderer_.get(), &viewport);
+        for (SDL_Rect& r : presented_) r.x += viewport.x, r.y += viewport.y;
+        if (whole) {
+            SDL_UpdateWindowSurface(window_.get());
+        } else {
+            SDL_UpdateWindowSurfaceRects(window_.get(), presented_.data(), static_cast<int>(presented_.size()));
+        }
+        return;
+    }
+    if (picture_) {
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        SDL_RenderCopy(renderer_.get(), picture_.get(), nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_.get());
 }
 
 // Opening the sound device can take a tenth of a second, so the first picture does not wait for it;
@@ -248,9 +324,14 @@ void SdlBackend::Window::WaitUntil(Uint64 deadline) const {
 }
 
 bool SdlBackend::Window::SaveScreenshot(const std::filesystem::path& file) {
+    // A presented frame's buffer is not readable: the kept picture is, brought up to date first.
+    if (!windowSurface_ && !picture_) scene_->Invalidate();
     scene_->Prepare(engine_.scene());
-    scene_->Render();  // the last picture again: a presented frame's buffer is not readable
-    return SaveRendererScreenshot(renderer_.get(), file);
+    if (picture_) SDL_SetRenderTarget(renderer_.get(), picture_.get());
+    scene_->Render();
+    const bool saved = SaveRendererScreenshot(renderer_.get(), file);
+    if (picture_) SDL_SetRenderTarget(renderer_.get(), nullptr);
+    return saved;
 }
 
 SdlBackend::SdlBackend(Engine& engine, WindowOptions options) : Backend(engine, options.step), options_(std::move(options)) {}

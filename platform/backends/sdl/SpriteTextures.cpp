@@ -2,29 +2,150 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/engine/Log.h"
 
 namespace engine {
+namespace {
+
+constexpr float kResampleBelow = 0.9f;  // of the picture's size; nearer its size, nearest sampling holds up
+constexpr int kLargestResampled = 512;  // pixels a side; larger pictures are drawn near their own size
+constexpr std::size_t kKeptCopies = 64;
+
+// Weights of the source pixels under each output pixel along one axis: the output pixel covers
+// [i × ratio, (i + 1) × ratio) of the source.
+struct Footprint {
+    int first;
+    std::vector<float> weights;
+};
+
+std::vector<Footprint> Footprints(int from, int to) {
+    const double ratio = static_cast<double>(from) / to;
+    std::vector<Footprint> footprints(static_cast<std::size_t>(to));
+    for (int i = 0; i < to; ++i) {
+        const double begin = i * ratio, end = (i + 1) * ratio;
+        Footprint& f = footprints[static_cast<std::size_t>(i)];
+        f.first = static_cast<int>(std::floor(begin));
+        for (int s = f.first; s < std::min(from, static_cast<int>(std::ceil(end))); ++s) {
+            const double covered = std::min(end, s + 1.0) - std::max(begin, static_cast<double>(s));
+            f.weights.push_back(static_cast<float>(covered / ratio));
+        }
+    }
+    return footprints;
+}
+
+}  // namespace
 
 uint64_t NextTextureSerial() {
     static uint64_t last = 0;
     return ++last;
 }
 
-TextureRef SpriteTextures::Get(const Sprite& sprite) {
+SurfacePtr AreaResample(SDL_Surface* source, int width, int height) {
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out) return nullptr;
+    const int w = source->w, h = source->h;
+    // Premultiplied, in floats, rows first: a row of w source pixels becomes `width` pixels.
+    std::vector<float> rows(static_cast<std::size_t>(h) * width * 4, 0.0f);
+    const std::vector<Footprint> across = Footprints(w, width);
+    for (int y = 0; y < h; ++y) {
+        const auto* in = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
+        for (int x = 0; x < width; ++x) {
+            const Footprint& f = across[static_cast<std::size_t>(x)];
+            float* o = &rows[(static_cast<std::size_t>(y) * width + x) * 4];
+            for (std::size_t k = 0; k < f.weights.size(); ++k) {
+                const Uint8* p = in + (f.first + static_cast<int>(k)) * 4;
+                const float a = p[3] / 255.0f * f.weights[k];
+                o[0] += p[0] * a, o[1] += p[1] * a, o[2] += p[2] * a, o[3] += a;
+            }
+        }
+    }
+    const std::vector<Footprint> down = Footprints(h, height);
+    for (int y = 0; y < height; ++y) {
+        const Footprint& f = down[static_cast<std::size_t>(y)];
+        auto* line = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < width; ++x) {
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            for (std::size_t k = 0; k < f.weights.size(); ++k) {
+                const float* p = &rows[(static_cast<std::size_t>(f.first + static_cast<int>(k)) * width + x) * 4];
+                for (int c = 0; c < 4; ++c) sum[c] += p[c] * f.weights[k];
+            }
+            Uint8* o = line + x * 4;
+            const float alpha = std::clamp(sum[3], 0.0f, 1.0f);
+            for (int c = 0; c < 3; ++c) {
+                o[c] = static_cast<Uint8>(alpha > 0.0f ? std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L) : 0L);
+            }
+            o[3] = static_cast<Uint8>(std::lround(alpha * 255.0f));
+        }
+    }
+    return out;
+}
+
+const SpriteTextures::Entry& SpriteTextures::Original(const Sprite& sprite) {
     auto found = textures_.find(sprite.file);
     if (found == textures_.end()) {
         Entry entry;
         entry.texture.reset(IMG_LoadTexture(renderer_, sprite.file.string().c_str()));
         if (entry.texture) {
             SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_QueryTexture(entry.texture.get(), nullptr, nullptr, &entry.width, &entry.height);
             entry.serial = NextTextureSerial();
         } else {
             Log::Error("Cannot decode the sprite {0}: {1}", sprite.resourcePath, IMG_GetError());
         }
         found = textures_.emplace(sprite.file, std::move(entry)).first;
     }
-    return {found->second.texture.get(), found->second.serial};
+    return found->second;
+}
+
+TextureRef SpriteTextures::Get(const Sprite& sprite) {
+    const Entry& original = Original(sprite);
+    return {original.texture.get(), original.serial};
+}
+
+TextureRef SpriteTextures::Get(const Sprite& sprite, float width, float height) {
+    const Entry& original = Original(sprite);
+    const int w = std::max(1, static_cast<int>(std::lround(width)));
+    const int h = std::max(1, static_cast<int>(std::lround(height)));
+    const bool smaller = static_cast<float>(w) < kResampleBelow * static_cast<float>(original.width) ||
+                         static_cast<float>(h) < kResampleBelow * static_cast<float>(original.height);
+    if (!original.texture || !smaller || w > original.width || h > original.height ||
+        original.width > kLargestResampled || original.height > kLargestResampled) {
+        return {original.texture.get(), original.serial};
+    }
+    ResampledKey key{sprite.file, w, h};
+    auto found = resampled_.find(key);
+    if (found == resampled_.end()) found = resampled_.emplace(std::move(key), Resampled{Resample(sprite, w, h)}).first;
+    found->second.used = true;
+    const Entry& copy = found->second.entry;
+    if (!copy.texture) return {original.texture.get(), original.serial};
+    return {copy.texture.get(), copy.serial};
+}
+
+SpriteTextures::Entry SpriteTextures::Resample(const Sprite& sprite, int width, int height) {
+    Entry entry;
+    const SurfacePtr decoded(IMG_Load(sprite.file.string().c_str()));
+    const SurfacePtr rgba(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    const SurfacePtr resampled = rgba ? AreaResample(rgba.get(), width, height) : nullptr;
+    if (resampled) entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, resampled.get()));
+    if (!entry.texture) {
+        Log::Warning("Cannot resample the sprite {0} to {1}x{2}: {3}", sprite.resourcePath, width, height, SDL_GetError());
+        return entry;
+    }
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    entry.serial = NextTextureSerial();
+    entry.width = width;
+    entry.height = height;
+    return entry;
+}
+
+void SpriteTextures::EndFrame() {
+    if (resampled_.size() <= kKeptCopies) return;
+    std::erase_if(resampled_, [](const auto& kept) { return !kept.second.used; });
+    for (auto& [key, kept] : resampled_) kept.used = false;
 }
 
 }  // namespace engine

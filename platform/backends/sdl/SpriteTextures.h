@@ -1,8 +1,13 @@
 #pragma once
 // Sprite pictures as textures of one renderer, decoded once from their PNG files.
+//
+// A picture drawn clearly smaller than it is would lose pixels to nearest sampling and show jagged,
+// faceted edges; it is drawn from a copy resampled to the size it is drawn at instead, each pixel the
+// average of the picture under it. The copies are kept while frames ask for them.
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "platform/backends/sdl/DrawList.h"
 #include "platform/backends/sdl/SdlHandles.h"
@@ -13,20 +18,40 @@ namespace engine {
 // A serial for a texture just made; never 0, never repeated.
 uint64_t NextTextureSerial();
 
+// `source` (RGBA32) resampled to width × height by area averaging, with premultiplied alpha so that
+// transparent pixels lend no colour to the edge. Null when a surface cannot be made.
+SurfacePtr AreaResample(SDL_Surface* source, int width, int height);
+
 class SpriteTextures {
 public:
     explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     // A ref without a texture (and one error line) when the file does not decode.
     TextureRef Get(const Sprite& sprite);
+    // The picture for drawing at about `width` × `height` output pixels.
+    TextureRef Get(const Sprite& sprite, float width, float height);
+    // Once many copies are kept, drops those no frame has asked for since the last call.
+    void EndFrame();
 
 private:
     struct Entry {
         TexturePtr texture;
         uint64_t serial = 0;
+        int width = 0;
+        int height = 0;
     };
+    struct Resampled {
+        Entry entry;
+        bool used = true;
+    };
+    using ResampledKey = std::tuple<std::filesystem::path, int, int>;
+
+    const Entry& Original(const Sprite& sprite);
+    Entry Resample(const Sprite& sprite, int width, int height);
+
     SDL_Renderer* renderer_;
     std::map<std::filesystem::path, Entry> textures_;
+    std::map<ResampledKey, Resampled> resampled_;
 };
 
 }  // namespace engine
