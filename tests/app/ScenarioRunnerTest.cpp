@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -121,4 +122,27 @@ TEST(ScenarioRunner, UntilTakesAFrameAtLeastAndTheWholeTimeOutWhenTheLineNeverCo
     EXPECT_TRUE(DumpLogHas(run.dump, "error", "no log line containing \"never\" within 10 s"));
     // The start-up frame, one for the first (its line came before it), ten seconds, half a second.
     EXPECT_EQ(run.dump["frame"], 1 + 1 + 600 + 30);
+}
+
+// Pixel coordinates land far outside the camera's view: the run says so, but plays on. A stroke whose
+// ends lie outside while it crosses the view is a real stroke and passes unremarked.
+TEST(ScenarioRunner, AStrokeThatNeverTouchesTheVisibleWorldIsWarnedAbout) {
+    testsupport::TempFolder dir;
+    GameRun run = RunScenario(dir, R"({"actions": [
+        {"stroke": [[100, 200], [300, 400]]}, {"stroke": [[-50, 0], [50, 0]]}, {"stroke": [[0.5, 0.5], [1, 1]]},
+        {"stroke": [[-40, -30]]}
+    ]})");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.dump.is_object());
+    std::vector<std::string> warnings;
+    for (const auto& line : run.dump["log"]) {
+        const std::string text = line["text"];
+        if (line["level"] == "warning" && text.find("never touches the visible world") != std::string::npos) {
+            warnings.push_back(text);
+        }
+    }
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("action 1:"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("world units"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("action 4:"), std::string::npos) << warnings[1];
 }
