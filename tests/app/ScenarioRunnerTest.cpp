@@ -68,6 +68,17 @@ TEST(ScenarioRunner, SolveNeedsALevelInPlay) {
     EXPECT_TRUE(DumpLogHas(run.dump, "error", "solve needs a level in play"));
 }
 
+TEST(ScenarioRunner, AClockJumpPastTheClocksRangeStopsAtItsEndAndTheGamePlaysOn) {
+    testsupport::TempFolder dir;
+    GameRun run = RunScenario(dir, R"({"actions": [{"clock": 1e10}, {"clock": -2e10}, {"clock": 1e300},
+        {"tap": "PlayButton"}, {"frames": 10}, {"solve": true}]})");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.dump.is_object());
+    EXPECT_TRUE(DumpLogHas(run.dump, "warning", "a jump of 10000000000 s passes the end of the clock's range"));
+    EXPECT_TRUE(DumpLogHas(run.dump, "warning", "passes the start of the clock's range"));
+    EXPECT_EQ(run.dump["prefs"]["completedLevels"], 1);
+}
+
 TEST(ScenarioRunner, MalformedScenarioIsRefused) {
     testsupport::TempFolder dir;
     for (const char* text : {"{\"actions\": [", "[1, 2]", "{\"actions\": {}}", "\xff\xfe"}) {
