@@ -16,7 +16,7 @@ namespace engine {
 
 // A GET, or a POST of a body; the headers besides curl's own.
 struct OutgoingRequest {
-    int timeoutSeconds = 0;  // above 0: the client has put in its default for a request that asked for none
+    int timeoutSeconds = 0;  // above 0 once sent: the client puts in its default for a request that asks for none
     std::size_t maxAnswerBytes = WebLimits::kDefaultMaxAnswerBytes;
     std::optional<std::string> body;  // a POST when set
     std::string contentType;
@@ -61,7 +61,6 @@ std::string ProtocolErrorText(std::string_view statusLine, long code) {
 WebResult ResultForTransferFailure(CURLcode code) {
     switch (code) {
         case CURLE_WRITE_ERROR:
-        case CURLE_FILESIZE_EXCEEDED:
         case CURLE_BAD_CONTENT_ENCODING: return WebResult::DataProcessingError;
         default: return WebResult::ConnectionError;
     }

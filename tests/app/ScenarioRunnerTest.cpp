@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,15 @@ TEST(ScenarioRunner, AClockJumpPastTheClocksRangeStopsAtItsEndAndTheGamePlaysOn)
     EXPECT_TRUE(DumpLogHas(run.dump, "warning", "a jump of 10000000000 s passes the end of the clock's range"));
     EXPECT_TRUE(DumpLogHas(run.dump, "warning", "passes the start of the clock's range"));
     EXPECT_EQ(run.dump["prefs"]["completedLevels"], 1);
+}
+
+TEST(ScenarioRunner, ASettingsFileNestedTooDeepIsRefusedWithALine) {
+    testsupport::TempFolder dir;
+    const auto settings = dir / "deep.json";
+    std::ofstream(settings) << "{\"game\": " << std::string(200000, '[') << std::string(200000, ']') << "}";
+    GameRun run = RunScenario(dir, R"({"actions": [{"frames": 1}]})", "--settings " + settings.string());
+    EXPECT_EQ(run.status, 2);  // a settings file that cannot be read
+    EXPECT_NE(run.output.find("nested deeper than 512 levels"), std::string::npos) << run.output;
 }
 
 TEST(ScenarioRunner, MalformedScenarioIsRefused) {
