@@ -65,6 +65,7 @@ void SettingsStore::Impl::EndGroup() {
         const int result = connection->Commit();
         if (result == SQLITE_OK) {
             changes.clear();
+            if (persistent && onDurableWrite) onDurableWrite();
             return;
         }
         failure = result;
@@ -166,6 +167,8 @@ void SettingsStore::DeleteKey(const std::string& key) { impl_->Record({StoreChan
 void SettingsStore::DeleteAll() { impl_->Record({StoreChange::Kind::DeleteAll, {}, {}}); }
 
 void SettingsStore::Save() {}
+
+void SettingsStore::OnDurableWrite(std::function<void()> listener) { impl_->onDurableWrite = std::move(listener); }
 
 std::vector<std::string> SettingsStore::Keys() const {
     std::vector<std::string> keys;

@@ -5,6 +5,7 @@
 // One store is used from one thread (the main thread); other connections to the same file may coexist.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     // Writes are already durable (or are made so by the enclosing write group); kept because callers
     // save after each change.
     void Save();
+    // Called after each commit that reached the file — a write outside a group, or a whole write group
+    // (never for a store kept in memory, nor for a failed or refused commit); the web build copies the
+    // data folder to lasting storage there. One listener; an empty function removes it.
+    void OnDurableWrite(std::function<void()> listener);
 
     // The writes made while a group lives go into one transaction with one durable commit when it ends,
     // so a change that spans several keys is stored whole or not at all. Groups nest: the outermost one

@@ -1,6 +1,7 @@
 #pragma once
 // The settings store's inside, shared by its two source files (operations, and opening the file).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ struct SettingsStore::Impl {
     std::vector<StoreChange> changes;
     int failure = SQLITE_OK;
     std::string failed;
+    std::function<void()> onDurableWrite;  // never called for a store kept in memory
 
     static std::unique_ptr<Impl> Create(const std::filesystem::path& file);
 

@@ -77,6 +77,8 @@ TEST_F(SettingsWriteGroupTest, AGroupIsOneDurableCommitSeenWholeByOthersAtItsEnd
     SettingsStore store(file);
     StoreOld(store);
     SettingsStore other(file);  // another connection, as a second process would read the file
+    int announced = 0;
+    store.OnDurableWrite([&] { ++announced; });
     vfs.Reset();
     {
         SettingsStore::WriteGroup outer(store);
@@ -89,14 +91,17 @@ TEST_F(SettingsWriteGroupTest, AGroupIsOneDurableCommitSeenWholeByOthersAtItsEnd
         EXPECT_EQ(StateOf(store), State::New) << "the group reads its own writes";
         EXPECT_EQ(StateOf(other), State::Old) << "nothing is seen before the outermost group ends";
         EXPECT_EQ(vfs.Count(Point::Sync), 0);
+        EXPECT_EQ(announced, 0);
     }
     EXPECT_EQ(vfs.Count(Point::Sync), 1);
+    EXPECT_EQ(announced, 1);
     EXPECT_EQ(StateOf(other), State::New);
 
     vfs.Reset();
     store.SetInt("levelIndex", 4);
     store.SetInt("completedLevels", 4);
     EXPECT_EQ(vfs.Count(Point::Sync), 2) << "outside a group each write is durable on its own";
+    EXPECT_EQ(announced, 3);
     EXPECT_TRUE(Log::Captured().empty());
 }
 
@@ -121,9 +126,12 @@ TEST_P(FailingCommitTest, LeavesTheOldStateWholeOnTheDisk) {
         Log::ClearCapture();
         vfs.Reset();
         vfs.FailAt(GetParam().point, n, GetParam().result);
+        int announced = 0;
+        store.OnDurableWrite([&] { ++announced; });
         Solve(store);
         if (!vfs.Fired()) break;
         points = n;
+        EXPECT_EQ(announced, 0) << n;
         EXPECT_TRUE(Log::Contains(LogLevel::Error, "the 3 changes made together are kept in memory only")) << n;
         EXPECT_TRUE(Log::Contains(LogLevel::Warning, "takes no more changes: progress cannot be saved")) << n;
         EXPECT_FALSE(store.IsPersistent());
