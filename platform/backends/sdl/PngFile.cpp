@@ -1,41 +1,45 @@
 #include "platform/backends/sdl/PngFile.h"
 
-#include <png.h>
+#include <cstring>
+
+// The decoder and encoder are compiled here, for PNG only.
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_WRITE_FALLBACK
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
 
 namespace engine {
 namespace {
 
-constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;  // byte order R, G, B, A: libpng's PNG_FORMAT_RGBA
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;  // byte order R, G, B, A, as stb reads and writes them
+constexpr int kRgba = 4;
 
-// libpng's simplified reader frees what it allocated when it fails or finishes; this covers the paths
-// that return early.
-struct ImageReader {
-    png_image image{};
-    ImageReader() { image.version = PNG_IMAGE_VERSION; }
-    ~ImageReader() { png_image_free(&image); }
-    ImageReader(const ImageReader&) = delete;
-    ImageReader& operator=(const ImageReader&) = delete;
+struct PixelsFree {
+    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
 }  // namespace
 
 SurfacePtr LoadPng(const std::filesystem::path& file, std::string& error) {
-    ImageReader reader;
-    png_image& image = reader.image;
-    if (!png_image_begin_read_from_file(&image, file.string().c_str())) {
-        error = image.message;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, PixelsFree> pixels(stbi_load(file.string().c_str(), &width, &height, &channels, kRgba));
+    if (!pixels) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "cannot read the file";
         return nullptr;
     }
-    image.format = PNG_FORMAT_RGBA;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height),
-                                                      32, kFormat));
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat));
     if (!surface) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-        error = image.message;
-        return nullptr;
+    const auto row = static_cast<std::size_t>(width) * kRgba;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                    pixels.get() + static_cast<std::size_t>(y) * row, row);
     }
     return surface;
 }
@@ -50,14 +54,8 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::strin
         }
         surface = converted.get();
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(surface->w);
-    image.height = static_cast<png_uint_32>(surface->h);
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, file.string().c_str(), 0, surface->pixels, surface->pitch, nullptr)) {
-        error = image.message;
-        png_image_free(&image);
+    if (stbi_write_png(file.string().c_str(), surface->w, surface->h, kRgba, surface->pixels, surface->pitch) == 0) {
+        error = "cannot write the file";
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
-// PNG pictures read into and written from SDL surfaces through libpng, which is all the game's pictures
-// need (a general image library would load a dozen other formats' decoders at every start).
+// PNG pictures read into and written from SDL surfaces through stb's single-file decoder and encoder,
+// which is all the game's pictures need (a general image library would load a dozen other formats'
+// decoders at every start).
 #include <filesystem>
 #include <string>
 

@@ -1,11 +1,13 @@
 #include "platform/backends/sdl/SdlAudioBackend.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/HeadlessAudioBackend.h"
@@ -55,27 +57,17 @@ bool ReadWav(const std::filesystem::path& path, SourceSound& sound, std::string&
 }
 
 bool ReadVorbis(const std::filesystem::path& path, SourceSound& sound, std::string& error) {
-    OggVorbis_File file;
-    if (ov_fopen(path.string().c_str(), &file) != 0) {
-        error = "not an Ogg Vorbis file";
+    short* samples = nullptr;
+    const int frames = stb_vorbis_decode_filename(path.string().c_str(), &sound.channels, &sound.rate, &samples);
+    if (frames < 0 || !samples || sound.channels <= 0 || sound.rate <= 0) {
+        std::free(samples);
+        error = "not an Ogg Vorbis file, or a damaged one";
         return false;
     }
-    const vorbis_info* info = ov_info(&file, -1);
+    const auto* bytes = reinterpret_cast<const Uint8*>(samples);
+    sound.bytes.assign(bytes, bytes + static_cast<std::size_t>(frames) * static_cast<std::size_t>(sound.channels) * sizeof(short));
+    std::free(samples);
     sound.format = AUDIO_S16SYS;
-    sound.channels = info ? info->channels : 0;
-    sound.rate = info ? static_cast<int>(info->rate) : 0;
-    constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-    char buffer[16384];
-    int section = 0;
-    long got = 0;
-    while ((got = ov_read(&file, buffer, sizeof buffer, kBigEndian, 2, 1, &section)) > 0) {
-        sound.bytes.insert(sound.bytes.end(), buffer, buffer + got);
-    }
-    ov_clear(&file);
-    if (got < 0 || sound.channels <= 0 || sound.rate <= 0) {
-        error = "damaged Ogg Vorbis data";
-        return false;
-    }
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sound through SDL's own audio device and mixing. Every engine channel (one per AudioSource) is a voice
 // while it plays; voices are summed with their volume on SDL's audio thread. Clips are decoded once
-// (WAV by SDL, Ogg Vorbis by libvorbisfile) into the device's format and kept.
+// (WAV by SDL, Ogg Vorbis by stb's decoder) into the device's format and kept.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -111,15 +111,16 @@ TextureRef SpriteTextures::Get(const Sprite& sprite) {
     return {original.texture.get(), original.serial};
 }
 
+// The picture's own size comes from its file's header, so a picture only ever drawn smaller is decoded for
+// its copy alone: the original is not kept beside it.
 TextureRef SpriteTextures::Get(const Sprite& sprite, float width, float height) {
-    const Entry& original = Original(sprite);
     const int w = std::max(1, static_cast<int>(std::lround(width)));
     const int h = std::max(1, static_cast<int>(std::lround(height)));
-    const bool smaller = static_cast<float>(w) < kResampleBelow * static_cast<float>(original.width) ||
-                         static_cast<float>(h) < kResampleBelow * static_cast<float>(original.height);
-    if (!original.texture || !smaller || w > original.width || h > original.height ||
-        original.width > kLargestResampled || original.height > kLargestResampled) {
-        return {original.texture.get(), original.serial};
+    const bool smaller = static_cast<float>(w) < kResampleBelow * static_cast<float>(sprite.width) ||
+                         static_cast<float>(h) < kResampleBelow * static_cast<float>(sprite.height);
+    if (!smaller || w > sprite.width || h > sprite.height || sprite.width > kLargestResampled ||
+        sprite.height > kLargestResampled) {
+        return Get(sprite);
     }
     ResampledKey key{sprite.file, w, h};
     auto found = resampled_.find(key);
@@ -129,7 +130,7 @@ TextureRef SpriteTextures::Get(const Sprite& sprite, float width, float height) 
     }
     found->second.used = true;
     const Entry& copy = found->second.entry;
-    if (!copy.texture) return {original.texture.get(), original.serial};
+    if (!copy.texture) return Get(sprite);
     return {copy.texture.get(), copy.serial};
 }
 
@@ -137,11 +138,11 @@ SpriteTextures::Entry SpriteTextures::Resample(const Sprite& sprite, int width, 
     Entry entry;
     std::string error;
     const SurfacePtr rgba = LoadPng(sprite.file, error);  // RGBA32
-    const SurfacePtr resampled = rgba ? AreaResample(rgba.get(), width, height) : nullptr;
+    if (!rgba) return entry;  // drawn from the original instead, which says why it cannot be decoded
+    const SurfacePtr resampled = AreaResample(rgba.get(), width, height);
     if (resampled) entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, resampled.get()));
     if (!entry.texture) {
-        if (error.empty()) error = SDL_GetError();
-        Log::Warning("Cannot resample the sprite {0} to {1}x{2}: {3}", sprite.resourcePath, width, height, error);
+        Log::Warning("Cannot resample the sprite {0} to {1}x{2}: {3}", sprite.resourcePath, width, height, SDL_GetError());
         return entry;
     }
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
