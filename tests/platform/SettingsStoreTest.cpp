@@ -237,13 +237,14 @@ struct Damage {
     const char* name;
     std::streamoff offset;  // where garbage overwrites a valid store of a few pages
     std::size_t length;
+    std::size_t keptAtLeast;  // rows that must survive it
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedSettingsStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedSettingsStoreTest, IsMovedAsideAndAFreshStoreStarts) {
+TEST_P(DamagedSettingsStoreTest, IsMovedAsideAndItsReadableRowsCarriedIntoAFreshStore) {
     {
         SettingsStore store(file);
         for (int level = 1; level <= 300; ++level) store.SetString("level_L" + std::to_string(level), kLevelRecord);
@@ -257,7 +258,17 @@ TEST_P(DamagedSettingsStoreTest, IsMovedAsideAndAFreshStoreStarts) {
         SettingsStore store(file);
         EXPECT_TRUE(Log::Contains(LogLevel::Error, "is damaged"));
         EXPECT_TRUE(Log::Contains(LogLevel::Error, "moved it aside"));
-        EXPECT_FALSE(store.HasKey("levelIndex"));
+        // What was carried over is what was stored, and the line counts it.
+        const std::vector<std::string> kept = store.Keys();
+        for (const std::string& key : kept) {
+            if (key == "levelIndex") {
+                EXPECT_EQ(store.GetInt(key), 3);
+            } else {
+                EXPECT_EQ(store.GetString(key), kLevelRecord) << key;
+            }
+        }
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "settings: " + std::to_string(kept.size()) + " row")) << kept.size();
+        EXPECT_GE(kept.size(), GetParam().keptAtLeast);
         store.SetInt("levelIndex", 1);
     }
     auto aside = MovedAside(folder.path());
@@ -272,8 +283,8 @@ TEST_P(DamagedSettingsStoreTest, IsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedSettingsStoreTest,
                          // The header; a whole page; cell offsets within a page (caught by the integrity check).
-                         ::testing::Values(Damage{"NotADatabase", 0, 4096}, Damage{"DamagedPage", 4096, 4096},
-                                           Damage{"DamagedCells", 8192 + 108, 64}),
+                         ::testing::Values(Damage{"NotADatabase", 0, 4096, 0}, Damage{"DamagedPage", 4096, 4096, 0},
+                                           Damage{"DamagedCells", 8192 + 108, 64, 250}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, CreatesAMissingFolder) {
@@ -288,6 +299,47 @@ TEST_F(SettingsStoreTest, AnUnusableFileFallsBackToMemoryWithAnErrorLine) {
     store.SetInt("sound", 1);
     EXPECT_EQ(store.GetInt("sound"), 1);
     EXPECT_TRUE(MovedAside(folder.path()).empty());
+}
+
+// What another connection reads for the key right now, or "" when it finds none.
+std::string ReadFromOutside(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE name = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(SettingsStoreTest, EachCommittedWriteIsAnnouncedOnceAfterItReachedTheFile) {
+    SettingsStore store(file);
+    std::vector<std::string> seen;  // what another reader found at each announcement
+    store.OnDurableWrite([&] { seen.push_back(ReadFromOutside(file, "level")); });
+    store.SetInt("level", 3);
+    store.SetString("level", "L4");
+    store.SetFloat("volume", 0.5f);
+    store.DeleteKey("level");
+    store.SetInt("level", 5);
+    store.DeleteAll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"3", "L4", "L4", "", "5", ""}));
+}
+
+TEST_F(SettingsStoreTest, RefusedWritesAndTheInMemoryFallbackAnnounceNothing) {
+    int announced = 0;
+    SettingsStore store(file);
+    store.OnDurableWrite([&] { ++announced; });
+    store.SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    SettingsStore inMemory(folder.path());  // a folder cannot be a database file
+    inMemory.OnDurableWrite([&] { ++announced; });
+    inMemory.SetInt("sound", 1);
+    store.OnDurableWrite({});
+    store.SetInt("sound", 1);
+    EXPECT_EQ(announced, 0);
 }
 
 }  // namespace
