@@ -309,11 +309,12 @@ public:
         return unlike;
     }
     bool redrewAll() const { return redrewAll_; }
+    bool drewOverKeptLine() const { return renderer_.drewOverKeptLine(); }
 
 private:
     SurfacePtr target_{SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32)};
     RendererPtr software_{SDL_CreateSoftwareRenderer(target_.get())};
-    SceneRenderer renderer_{software_.get()};
+    SceneRenderer renderer_{software_.get(), SDL_PIXELFORMAT_RGBA32};
     bool redrewAll_ = false;
 };
 
@@ -405,18 +406,21 @@ TEST_F(SceneRendererTest, AKeptPictureEqualsAFreshOneAfterEveryChange) {
         SCOPED_TRACE(testing::Message() << "step " << ++step << ": " << what);
         EXPECT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
     };
-    for (int i = 0; i < 40; ++i) {  // a stroke growing a position a frame, across the scaled sprite
-        const float t = static_cast<float>(i) / 39.0f;
+    for (int i = 0; i < 96; ++i) {  // a stroke growing a position a frame, across the scaled sprite
+        const float t = static_cast<float>(i) / 95.0f;
         line->SetPositionCount(line->positionCount() + 1);
         line->SetPosition(line->positionCount() - 1, {-3.4f + 7.0f * t, -2.8f + 2.0f * std::sin(t * 9.0f)});
         if (i % 8 == 7) {
             expectSame("grown");
             EXPECT_FALSE(picture.redrewAll());  // only round the stroke's end
+            if (i > 40) {  // long enough to keep the picture under its end
+                EXPECT_TRUE(picture.drewOverKeptLine());
+            }
         }
     }
-    line->SetPosition(20, {0.0f, 1.0f});
+    line->SetPosition(50, {0.0f, 1.0f});
     expectSame("a middle position moved");
-    line->SetPositionCount(25);
+    line->SetPositionCount(70);
     expectSame("shortened");
     line->startColor = line->endColor = {1.0f, 0.5f, 0.5f, 0.8f};
     expectSame("line recoloured, translucent");

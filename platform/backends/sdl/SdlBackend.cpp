@@ -141,16 +141,17 @@ bool SdlBackend::Window::DrawIntoWindowSurface() {
     if (!surface) return false;
     renderer_.reset(SDL_CreateSoftwareRenderer(surface));
     windowSurface_ = static_cast<bool>(renderer_);
-    if (windowSurface_) scene_ = std::make_unique<SceneRenderer>(renderer_.get());
+    if (windowSurface_) scene_ = std::make_unique<SceneRenderer>(renderer_.get(), surface->format->format);
     return windowSurface_;
 }
 
 // Without a texture to keep it in (a renderer without target textures), the picture is drawn whole
 // whenever it changes.
 void SdlBackend::Window::KeepPictureInTexture() {
-    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     Screen::width(), Screen::height()));
+    constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+    picture_.reset(SDL_CreateTexture(renderer_.get(), kFormat, SDL_TEXTUREACCESS_TARGET, Screen::width(), Screen::height()));
     if (!picture_) Log::Warning("Cannot keep the picture between frames: {0}", SDL_GetError());
+    scene_ = std::make_unique<SceneRenderer>(renderer_.get(), picture_ ? kFormat : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN));
 }
 
 void SdlBackend::Window::MeasureOutput() {

@@ -103,7 +103,7 @@ const SpriteTextures::Entry& SpriteTextures::Original(const Sprite& sprite) {
 
 TextureRef SpriteTextures::Get(const Sprite& sprite) {
     const Entry& original = Original(sprite);
-    return {original.texture.get(), original.serial};
+    return {original.texture.get(), original.serial, original.width, original.height};
 }
 
 TextureRef SpriteTextures::Get(const Sprite& sprite, float width, float height) {
@@ -114,15 +114,15 @@ TextureRef SpriteTextures::Get(const Sprite& sprite, float width, float height) 
                          static_cast<float>(h) < kResampleBelow * static_cast<float>(original.height);
     if (!original.texture || !smaller || w > original.width || h > original.height ||
         original.width > kLargestResampled || original.height > kLargestResampled) {
-        return {original.texture.get(), original.serial};
+        return {original.texture.get(), original.serial, original.width, original.height};
     }
     ResampledKey key{sprite.file, w, h};
     auto found = resampled_.find(key);
     if (found == resampled_.end()) found = resampled_.emplace(std::move(key), Resampled{Resample(sprite, w, h)}).first;
     found->second.used = true;
     const Entry& copy = found->second.entry;
-    if (!copy.texture) return {original.texture.get(), original.serial};
-    return {copy.texture.get(), copy.serial};
+    if (!copy.texture) return {original.texture.get(), original.serial, original.width, original.height};
+    return {copy.texture.get(), copy.serial, copy.width, copy.height};
 }
 
 SpriteTextures::Entry SpriteTextures::Resample(const Sprite& sprite, int width, int height) {
