@@ -1,7 +1,5 @@
 #include "platform/backends/sdl/DrawList.h"
 
-#include <cmath>
-
 namespace engine {
 
 void DrawList::Clear(SDL_Color background) {
@@ -33,15 +31,10 @@ void DrawList::AddFan(TextureRef texture, const SDL_Vertex* vertices, int count)
     if (count < 3) return;
     // A quad's fan starts on a corner whose diagonal runs from top left to bottom right: SDL's software
     // renderer then recognises an upright rectangle and copies it instead of rasterising two triangles.
-    // Not a picture drawn at another size than its own, though: a scaled copy samples the picture
-    // differently when the rectangle is cut by the clip, and a picture redrawn in part must come out as
-    // it would whole; rasterised triangles do.
     int start = 0;
     if (count == 4) {
         const SDL_FPoint a = vertices[0].position, c = vertices[2].position;
-        const bool ownSize = !texture.texture || (std::fabs(std::fabs(c.x - a.x) - static_cast<float>(texture.width)) < 0.01f &&
-                                                  std::fabs(std::fabs(c.y - a.y) - static_cast<float>(texture.height)) < 0.01f);
-        if (((c.x - a.x) * (c.y - a.y) < 0.0f) == ownSize) start = 1;
+        if ((c.x - a.x) * (c.y - a.y) < 0.0f) start = 1;
     }
     BeginShape(texture);
     for (int i = 0; i < count; ++i) {

@@ -1,5 +1,6 @@
 #include "platform/backends/sdl/SceneRenderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -95,8 +96,25 @@ const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
         underlay_.valid = false;
     } else {
         MarkChanges();
+        KeepScaledCopiesWhole();
     }
     return dirty_;
+}
+
+void SceneRenderer::KeepScaledCopiesWhole() {
+    constexpr int kMostPasses = 8;  // each pass may grow a rectangle over further pictures
+    for (int pass = 0; pass < kMostPasses && !dirty_.empty() && !dirty_.whole(); ++pass) {
+        bool grown = false;
+        for (const Item& item : next_.items) {
+            if (!item.scaledCopy || dirty_.Covers(item.box)) continue;
+            const auto rects = dirty_.rects();
+            if (std::none_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) { return item.box.Touches(r); })) continue;
+            dirty_.Add(item.box);
+            grown = true;
+        }
+        if (!grown) return;
+    }
+    if (!dirty_.empty()) dirty_.AddAll();
 }
 
 void SceneRenderer::ForgetUnseenLines() {
@@ -253,6 +271,19 @@ void SceneRenderer::AddFans(const void* source, TextureRef texture, const SDL_Ve
     item.vertexCount = count;
     item.fanSize = fanSize;
     for (std::size_t i = 0; i < count; ++i) item.box.Add(vertices[i].position);
+    if (texture.texture && fanSize == 4) {
+        for (std::size_t first = 0; first + 4 <= count && !item.scaledCopy; first += 4) {
+            PixelBox quad;
+            for (std::size_t i = first; i < first + 4; ++i) quad.Add(vertices[i].position);
+            const bool upright = std::all_of(vertices + first, vertices + first + 4, [&](const SDL_Vertex& v) {
+                return (v.position.x == quad.minX || v.position.x == quad.maxX) &&
+                       (v.position.y == quad.minY || v.position.y == quad.maxY);
+            });
+            const bool ownSize = std::fabs(quad.maxX - quad.minX - static_cast<float>(texture.width)) < 0.01f &&
+                                 std::fabs(quad.maxY - quad.minY - static_cast<float>(texture.height)) < 0.01f;
+            item.scaledCopy = upright && !ownSize;
+        }
+    }
     next_.vertices.insert(next_.vertices.end(), vertices, vertices + count);
     next_.items.push_back(item);
 }

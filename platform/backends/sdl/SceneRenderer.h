@@ -77,6 +77,9 @@ private:
         std::size_t vertexCount = 0;
         std::size_t fanSize = 0;      // vertices per fan
         PolylineMesh* mesh = nullptr;  // a line
+        // An upright picture drawn at another size than its own: SDL copies it scaled, and a scaled copy
+        // cut by the clip samples the picture differently, so it is redrawn whole or not at all.
+        bool scaledCopy = false;
         PixelBox box;
         PolylineMesh::Change changed;  // a line: what changed in its mesh since the last frame
     };
@@ -121,6 +124,7 @@ private:
     void AddFans(const void* source, TextureRef texture, const SDL_Vertex* vertices, std::size_t count, std::size_t fanSize);
     void ForgetUnseenLines();
     void MarkChanges();
+    void KeepScaledCopiesWhole();
     void MarkMatched(const Item& before, const Item& now);
     bool SameLook(const Item& before, const Item& now) const;
     void AddToList(DrawList& list, const Item& item, const SDL_Rect* clip) const;
