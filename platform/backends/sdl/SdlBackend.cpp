@@ -72,6 +72,7 @@ private:
     void DrawIfChanged();
     void Present(const DirtyRegion& dirty);
     void WaitUntil(Uint64 deadline) const;
+    Uint64 NextFrameDue(Uint64 due) const;
     Uint64 Period() const;
     void StartSound();
 
@@ -174,6 +175,7 @@ void SdlBackend::Window::Play() {
     SdlSystemServices desktop(configured.ProductName(), configured.Platform());
     const ScopedService<SystemServices> opensAddresses(desktop);
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 due = last;
     while (!backend_.closed()) {
         const Uint64 start = SDL_GetPerformanceCounter();
         SDL_Event event;
@@ -182,7 +184,7 @@ void SdlBackend::Window::Play() {
         if (engine_.paused()) {
             engine_.Frame(0.0f);  // posted callbacks and web completions still arrive
             SDL_WaitEventTimeout(nullptr, kPausedPollMs);
-            last = SDL_GetPerformanceCounter();  // time spent away is not game time
+            last = due = SDL_GetPerformanceCounter();  // time spent away is not game time
             continue;
         }
         Input::BeginFrame(pointer_.held(), pointer_.position());
@@ -190,8 +192,18 @@ void SdlBackend::Window::Play() {
         pointer_.FrameDone();
         backend_.CountFrame();
         last = start;
-        WaitUntil(start + Period());
+        due = NextFrameDue(due);
+        WaitUntil(due);
     }
+}
+
+// The player's frames keep the display's pace on average: a late frame takes its lateness from the next
+// few; further behind than that, the pace starts again from now rather than rushing frames out.
+Uint64 SdlBackend::Window::NextFrameDue(Uint64 due) const {
+    constexpr Uint64 kCatchUpFrames = 3;
+    const Uint64 next = due + Period();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    return now > next + kCatchUpFrames * Period() ? now : next;
 }
 
 void SdlBackend::Window::ScriptedFrame(float delta) {
