@@ -10,6 +10,7 @@
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Screen.h"
 
 using engine::Log;
 
@@ -33,7 +34,8 @@ void FindResources() {
 
 std::unique_ptr<engine::Backend> MakeBackend(engine::Engine& engine, const CommandLine& cl) {
     if (cl.headless) return std::make_unique<engine::HeadlessBackend>(engine, cl.dt, engine::SaveHeadlessScreenshot);
-    return std::make_unique<engine::SdlBackend>(engine, engine::WindowOptions{.step = cl.dt});
+    return std::make_unique<engine::SdlBackend>(
+        engine, engine::WindowOptions{.width = engine::Screen::windowWidth(), .height = engine::Screen::windowHeight(), .step = cl.dt});
 }
 
 // The scenario, then the autoplay: 0 when all went well, 1 when something failed, 2 for a scenario that
@@ -111,6 +113,9 @@ int Main(int argc, char** argv) {
     FindResources();
     auto settings = LoadSettings(cl->settingsFile);
     if (!settings) return 2;
+    if (cl->windowSize) {
+        engine::MergeSettings(*settings, {{"screen", {{"width", cl->windowSize->first}, {"height", cl->windowSize->second}}}});
+    }
     const std::filesystem::path data = cl->dataFolder.empty() ? engine::DefaultDataFolder() : cl->dataFolder;
     engine::Engine engine({data, std::move(*settings)});
     RegisterScenes(engine.scenes());

@@ -14,11 +14,25 @@ bool ParseNumber(const std::string& text, int& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "WIDTHxHEIGHT", each side 1 to 16384 pixels.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    const std::size_t cross = text.find('x');
+    int width = 0;
+    int height = 0;
+    if (cross == std::string::npos || !ParseNumber(text.substr(0, cross), width) ||
+        !ParseNumber(text.substr(cross + 1), height)) {
+        return std::nullopt;
+    }
+    constexpr int kLargest = 16384;
+    if (width < 1 || height < 1 || width > kLargest || height > kLargest) return std::nullopt;
+    return std::pair{width, height};
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
     return "usage: penstroke [--headless] [--data DIR] [--settings FILE] [--script FILE] [--dt SECONDS]\n"
-           "                 [--autoplay N] [--dump FILE] [--screenshot FILE.png]\n";
+           "                 [--autoplay N] [--dump FILE] [--screenshot FILE.png] [--size WIDTHxHEIGHT]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -47,6 +61,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (flag == "--dt") {
             if (!ParseNumber(value, cl.dt) || !(cl.dt > 0.0f) || cl.dt > 1.0f) {
                 error = "--dt needs a number of seconds above 0 and at most 1";
+                return std::nullopt;
+            }
+        } else if (flag == "--size") {
+            cl.windowSize = ParseSize(value);
+            if (!cl.windowSize) {
+                error = "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384";
                 return std::nullopt;
             }
         } else if (flag == "--autoplay") {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CommandLine {
@@ -14,6 +15,8 @@ struct CommandLine {
     std::filesystem::path screenshotFile;
     std::optional<int> autoplayLevels;
     float dt = 1.0f / 60.0f;
+    // --size WIDTHxHEIGHT: the window (or headless picture) in pixels, over the "screen" settings.
+    std::optional<std::pair<int, int>> windowSize;
 
     // nullopt (with the reason in `error`) for unknown flags or missing or bad values.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

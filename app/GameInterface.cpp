@@ -30,12 +30,15 @@ namespace {
 
 // The strip at the foot of the screen that the banner advertisement takes; nothing of the game lies there.
 constexpr float kBannerStrip = 90.0f;
+// On the 540 × 960 reference screen the figure fills the middle, from 240 units above the foot to 240
+// below the top; that is the tightest of every supported shape (a narrower screen sees more of the world,
+// a taller one has more canvas units), so what stays within 240 units of its edge never meets the figure.
 
 // Canvas order: the screens in the order a player meets them, the overlays above them all.
 enum Order { kMainOrder = 0, kGameOrder = 10, kCompleteOrder = 20, kOfferOrder = 30, kRateOrder = 40,
              kPopupOrder = 80, kLoaderOrder = 90 };
 
-const ButtonStyle kRewardButton{"Pill", palette::kWarm, 36};
+const ButtonStyle kRewardButton{"Pill", palette::kWarm, 32};
 const ButtonStyle kDebugButton{"Pill", {0.55f, 0.25f, 0.30f, 0.9f}, 22};
 
 class Layout {
@@ -66,7 +69,7 @@ private:
         auto* screen = object->AddComponent<GameScreen>();
         // Takes the end of a stroke off the figure, so a failed stroke can sound.
         build_.Cover(object, "Playfield", palette::kClear);
-        screen->level = build_.Text(object, "LevelCaption", "Level 1", {layout::kTop, {0, -104}, {380, 64}}, 44,
+        screen->level = build_.Text(object, "LevelCaption", "Level 1", {layout::kTop, {0, -104}, {300, 64}}, 44,
                                     palette::kInk, true);
         BonusProgressBar(object, *screen);
         NoAdsLayout(object);
@@ -95,19 +98,18 @@ private:
     }
 
     void NoAdsLayout(GameObject* parent) {
-        GameObject* object = build_.Rect(parent, "NoAds", {layout::kBottomLeft, {78, kBannerStrip + 112}, {104, 104}});
+        GameObject* object = build_.Rect(parent, "NoAds", {layout::kBottomLeft, {72, kBannerStrip + 62}, {96, 96}});
         out_.noAdsView = object->AddComponent<NoAdsView>();
-        out_.noAdsView->buy = build_.IconButton(object, "NoAdsButton", "NoAds", {layout::kCentre, {}, {104, 104}},
+        out_.noAdsView->buy = build_.IconButton(object, "NoAdsButton", "NoAds", {layout::kCentre, {}, {96, 96}},
                                                 palette::kIconFace);
     }
 
     void HintLayout(GameObject* parent) {
-        GameObject* object = build_.Rect(parent, "RewardedTip", {layout::kBottomRight, {-78, kBannerStrip + 112}, {112, 112}});
+        GameObject* object = build_.Rect(parent, "RewardedTip", {layout::kBottomRight, {-72, kBannerStrip + 62}, {100, 100}});
         auto* view = object->AddComponent<RewardedTipView>();
-        view->watch = build_.IconButton(object, "HintButton", "Bulb", {layout::kCentre, {}, {112, 112}},
-                                        palette::kWarm.WithAlpha(0.9f), 0.62f);
+        view->watch = build_.IconButton(object, "HintButton", "Bulb", {layout::kCentre, {}, {100, 100}}, palette::kWarm, 0.62f);
         view->tip = view->watch->gameObject().children().front()->GetComponent<engine::Image>();
-        view->video = build_.Image(&view->watch->gameObject(), "VideoBadge", {layout::kTopRight, {-8, -8}, {44, 44}},
+        view->video = build_.Image(&view->watch->gameObject(), "VideoBadge", {layout::kTopRight, {-7, -7}, {40, 40}},
                                    palette::kInk, "Video");
         view->video->raycastTarget = false;
         out_.rewardedTipView = view;
@@ -169,11 +171,11 @@ private:
         screen->completeImg->fillMethod = engine::Image::FillMethod::Vertical;
         screen->percent = build_.Text(screen->notBonusObj, "Percent", "0 %", {layout::kCentre, {86, 14}, {170, 64}}, 48,
                                       palette::kWarm, true);
-        build_.Text(screen->notBonusObj, "PercentLabel", "to a bonus level", {layout::kCentre, {86, -34}, {200, 30}}, 20,
+        build_.Text(screen->notBonusObj, "PercentLabel", "to a bonus level", {layout::kCentre, {96, -34}, {200, 30}}, 20,
                     palette::kMuted);
 
         screen->next =
-            build_.Button(object, "NextButton", "Next", {layout::kBottom, {0, kBannerStrip + 132}, {320, 100}}, palette::kGoButton);
+            build_.Button(object, "NextButton", "Next", {layout::kBottom, {0, kBannerStrip + 62}, {320, 100}}, palette::kGoButton);
     }
 
     void BonusOfferLayout(GameObject* root) {
@@ -182,12 +184,12 @@ private:
         build_.Cover(object, "OfferBackdrop", palette::kBackdrop);
         build_.Text(object, "OfferTitle", "Bonus level!", {layout::kTop, {0, -124}, {480, 70}}, 54, palette::kWarm, true);
         screen->levelLabel = build_.Text(object, "OfferCaption", "", {layout::kTop, {0, -192}, {480, 48}}, 32, palette::kInk);
-        screen->shaded = build_.Image(object, "OfferPicture", {layout::kCentre, {0, 40}, {256, 256}}, palette::kInk);
-        screen->TryFree = build_.Button(object, "TryFreeButton", "Play for free", {layout::kBottom, {0, kBannerStrip + 262}, {360, 100}},
+        screen->shaded = build_.Image(object, "OfferPicture", {layout::kCentre, {0, 50}, {240, 240}}, palette::kInk);
+        screen->TryFree = build_.Button(object, "TryFreeButton", "Play for free", {layout::kBottom, {0, kBannerStrip + 250}, {360, 100}},
                                         palette::kGoButton);
         screen->next = build_.Button(object, "UnlockButton", "\u25B6  Watch to unlock",
-                                     {layout::kBottom, {0, kBannerStrip + 262}, {380, 100}}, kRewardButton);
-        screen->lose = build_.Button(object, "SkipButton", "No, thanks", {layout::kBottom, {0, kBannerStrip + 150}, {300, 72}},
+                                     {layout::kBottom, {0, kBannerStrip + 250}, {420, 100}}, kRewardButton);
+        screen->lose = build_.Button(object, "SkipButton", "No, thanks", {layout::kBottom, {0, kBannerStrip + 140}, {300, 72}},
                                      palette::kQuietButton);
     }
 
@@ -198,12 +200,12 @@ private:
         build_.Cover(object, "RateBackdrop", palette::kDim);
         GameObject* card = &build_.Image(object, "RateCard", {layout::kCentre, {0, 20}, {460, 480}}, palette::kPanel, "Panel")
                                 ->gameObject();
-        build_.Text(card, "RateTitle", "Enjoying Penstroke?", {layout::kTop, {0, -86}, {420, 56}}, 32, palette::kInk, true);
-        build_.Text(card, "RateStars", "\u2605\u2605\u2605\u2605\u2605", {layout::kTop, {0, -162}, {400, 76}}, 60,
+        build_.Text(card, "RateTitle", "Enjoying Penstroke?", {layout::kTop, {0, -100}, {420, 56}}, 32, palette::kInk, true);
+        build_.Text(card, "RateStars", "\u2605\u2605\u2605\u2605\u2605", {layout::kTop, {0, -176}, {400, 76}}, 60,
                     palette::kGold);
         build_.Text(card, "RateMessage", "A rating in the store helps us make more puzzles.",
-                    {layout::kTop, {0, -244}, {380, 64}}, 24, palette::kMuted);
-        screen->positive = build_.Button(card, "RateYesButton", "Rate us", {layout::kBottom, {0, 150}, {320, 92}},
+                    {layout::kTop, {0, -254}, {380, 64}}, 24, palette::kMuted);
+        screen->positive = build_.Button(card, "RateYesButton", "Rate us", {layout::kBottom, {0, 140}, {320, 92}},
                                          palette::kGoButton);
         screen->negative = build_.Button(card, "RateNoButton", "Not really", {layout::kBottom, {0, 62}, {280, 64}},
                                          palette::kQuietButton);

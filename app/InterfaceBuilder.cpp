@@ -41,7 +41,8 @@ GameObject* InterfaceBuilder::Canvas(const std::string& name, int sortingOrder, 
     auto* canvas = object->AddComponent<engine::Canvas>();
     canvas->sortingOrder = sortingOrder;
     canvas->referenceResolution = {540.0f, 960.0f};
-    canvas->matchWidthOrHeight = 0.5f;  // between wide tablets and tall phones
+    // The whole reference screen fits every window shape; a longer side gives room between the edges.
+    canvas->screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
     return object;
 }
 

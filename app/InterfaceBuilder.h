@@ -1,7 +1,9 @@
 #pragma once
 // Lays out interface elements in canvas units of the 540 × 960 reference screen: each element is placed by
 // one anchor point of its parent (fractions, x from the left, y from the bottom), an offset from it and a
-// size, or stretched over its parent. Pictures are interface sprites under "Interface/".
+// size, or stretched over its parent. Pictures are interface sprites under "Interface/". The reference
+// screen always fits whole (a taller or wider drawing area has more canvas units), so a layout that fits
+// 540 × 960 with its elements anchored to the nearest edge fits every supported shape.
 #include <memory>
 #include <string>
 

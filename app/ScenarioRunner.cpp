@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/GameProbe.h"
@@ -22,6 +23,26 @@ bool ReadPoint(const json& value, Vector2& out) {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
     out = {value[0].get<float>(), value[1].get<float>()};
     return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+// Whether the segment from a to b (viewport coordinates) meets the unit square, the camera's view
+// (Liang-Barsky clipping).
+bool MeetsView(Vector2 a, Vector2 b) {
+    float enter = 0.0f;
+    float leave = 1.0f;
+    const Vector2 d = b - a;
+    const float p[] = {-d.x, d.x, -d.y, d.y};
+    const float q[] = {a.x, 1.0f - a.x, a.y, 1.0f - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0f) {
+            if (q[i] < 0.0f) return false;
+            continue;
+        }
+        const float t = q[i] / p[i];
+        if (p[i] < 0.0f) enter = std::max(enter, t); else leave = std::min(leave, t);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -147,9 +168,30 @@ bool ScenarioRunner::Release() {
 }
 
 bool ScenarioRunner::Stroke(const std::vector<Vector2>& path) {
+    WarnWhenOutOfView(path);
     bool ok = Press(path.front());
     for (std::size_t i = 1; i < path.size() && ok; ++i) ok = Move(path[i]);
     return Release() && ok;
+}
+
+// Scenario points are world units of the game camera; a stroke written in pixels lands far outside the
+// view and would otherwise do nothing without a word.
+void ScenarioRunner::WarnWhenOutOfView(const std::vector<Vector2>& path) const {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || path.empty()) return;
+    auto view = [camera](Vector2 world) { return Vector2(camera->WorldToViewportPoint(world)); };
+    Vector2 from = view(path.front());
+    if (MeetsView(from, from)) return;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const Vector2 to = view(path[i]);
+        if (MeetsView(from, to)) return;
+        from = to;
+    }
+    const engine::Vector3 low = camera->ViewportToWorldPoint({0.0f, 0.0f, 0.0f});
+    const engine::Vector3 high = camera->ViewportToWorldPoint({1.0f, 1.0f, 0.0f});
+    Log::Warning("Scenario action {0}: the stroke never touches the visible world (x {1:.2f} to {2:.2f}, y {3:.2f} to "
+                 "{4:.2f}); stroke points are world units of the game camera, not pixels",
+                 current_ + 1, low.x, high.x, low.y, high.y);
 }
 
 bool ScenarioRunner::Solve() {

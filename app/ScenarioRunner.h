@@ -4,6 +4,7 @@
 // the window ends the scenario.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,8 @@ private:
     bool Play(std::size_t index, const nlohmann::json& action);
     bool Dispatch(const std::string& verb, const nlohmann::json& action);
     bool ToScreen(engine::Vector2 world, engine::Vector2& screen) const;
+    // A warning line when no piece of the stroke passes through the camera's view.
+    void WarnWhenOutOfView(const std::vector<engine::Vector2>& path) const;
     // Holds the pointer down at the world position for one frame (a press, or a move while held).
     bool HoldAt(engine::Vector2 world);
 

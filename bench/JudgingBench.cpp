@@ -1,5 +1,5 @@
-// Cost of judging one accepted stroke sample: the draw-area test against a 24-vertex ring and the catch
-// test of 12 points, none of them reached, so every point is measured every time.
+// Cost of judging one accepted stroke sample with the line drawn to it from the sample before: the
+// draw-area tests against a 24-vertex ring and the catch tests of 12 points.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,7 +25,8 @@ engine::Vector2 OnCircle(float radius, int index, int count) {
     return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
-void BM_JudgeOneSample(benchmark::State& state) {
+// Judges the samples one after another, each with the line from the one before, against the level above.
+void JudgeSamples(benchmark::State& state, const std::vector<engine::Vector2>& samples, bool reachesPoints) {
     engine::Log::SetConsoleEnabled(false);
     engine::Time::Reset();
     engine::Scene scene;
@@ -49,15 +50,33 @@ void BM_JudgeOneSample(benchmark::State& state) {
     game->AddJudgingHandlers();
     game->SetIsLevelStarted(true);
 
-    std::vector<engine::Vector2> samples;  // inside the area, out of reach of every point
-    for (int i = 0; i < kSamples; ++i) samples.push_back(OnCircle(0.2f + 0.9f * float(i % 7) / 7.0f, i, kSamples));
     std::size_t next = 0;
     for (auto _ : state) {
         game->JudgeSample(samples[next]);
         next = (next + 1) % samples.size();
+        // Unreached again once a round, so every round reaches them (a few stores, well below the noise).
+        if (reachesPoints && next == 0) {
+            for (Point* point : level->Points) point->SetIsChecked(false);
+        }
     }
-    if (level->Points.front()->IsChecked()) state.SkipWithError("a sample reached a point");
+    if (!reachesPoints && level->Points.front()->IsChecked()) state.SkipWithError("a sample reached a point");
+}
+
+// Short lines inside the area, out of reach of every point: every point and every edge is measured.
+void BM_JudgeOneSample(benchmark::State& state) {
+    std::vector<engine::Vector2> samples;
+    for (int i = 0; i < kSamples; ++i) samples.push_back(OnCircle(0.2f + 0.9f * float(i % 7) / 7.0f, i, kSamples));
+    JudgeSamples(state, samples, false);
 }
 BENCHMARK(BM_JudgeOneSample)->Unit(benchmark::kNanosecond);
+
+// Long lines from far outside to far outside across the area: each crosses the boundary twice and
+// passes points on the way.
+void BM_JudgeOneSampleWithALineAcrossTheArea(benchmark::State& state) {
+    std::vector<engine::Vector2> samples;
+    for (int i = 0; i < kSamples; ++i) samples.push_back(OnCircle(3.5f, i * 27, kSamples));
+    JudgeSamples(state, samples, true);
+}
+BENCHMARK(BM_JudgeOneSampleWithALineAcrossTheArea)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -77,9 +77,15 @@ void Drawer::Draw() {
         OnBeginDraw.Invoke({pressed.x, pressed.y});
     }
     if (!engine::Input::GetMouseButton(kPrimaryPointer)) {
+        // Where the finger lifts is the stroke's last sample: a quick lift moves and releases in one frame.
+        if (engine::Input::GetMouseButtonUp(kPrimaryPointer) && CurrentLine()) TakeSample();
         EndStroke();
         return;
     }
+    TakeSample();
+}
+
+void Drawer::TakeSample() {
     const engine::Vector3 world = PointerInWorld();
     const float dx = world.x - CurrentPosition.x;
     const float dy = world.y - CurrentPosition.y;

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the primary pointer into strokes: each press starts a new line copied from the brush, each held
-// frame appends the pointer's world position (unless it repeats the last sample), and the release ends the
-// stroke. It judges nothing; it raises OnBeginDraw, OnDraw and OnEndDraw with the positions drawn and keeps
+// frame appends the pointer's world position (unless it repeats the last sample), and the release appends
+// where the pointer lifted and ends the stroke. It judges nothing; it raises OnBeginDraw, OnDraw and OnEndDraw with the positions drawn and keeps
 // every line until Clear.
 #include <cstdint>
 #include <optional>
@@ -53,6 +53,8 @@ public:
 
 private:
     engine::Vector3 PointerInWorld() const;
+    // Appends the pointer's position and raises OnDraw, unless it repeats the last sample.
+    void TakeSample();
     void EndStroke();
     // The current line unless Clear removed it in an earlier frame (it is gone from the scene by now).
     engine::LineRenderer* CurrentLine() const;

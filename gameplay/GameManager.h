@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "gameplay/Configuration.h"
 #include "gameplay/GameReports.h"
 #include "gameplay/GameView.h"
+#include "gameplay/SegmentJudge.h"
 #include "gameplay/SdkControllerDeclarations.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -31,6 +33,7 @@ class ParticleSystem;
 class Drawer;
 class GameData;
 class Level;
+class Point;
 class Tutorial;
 
 
@@ -76,6 +79,8 @@ public:
 
     // Raised with the verdict of every judged stroke, before the level is completed or failed.
     engine::OwnedEvent<GameManager, bool> OnLevelJudged;
+    // Raised for every correct point a stroke reaches, in the order the stroke passes them.
+    engine::OwnedEvent<GameManager, Point*> OnPointReached;
 
     ~GameManager() override { StopAllCoroutines(); }  // its sequences touch members until they go
 
@@ -147,7 +152,8 @@ public:
 
     // Puts the three judging handlers on the drawer's notifications, for the rest of this controller's life.
     void AddJudgingHandlers();
-    // Tests one accepted sample against the draw area and the points (what the drawer's OnDraw reaches).
+    // Tests one accepted sample, and the line drawn to it from the stroke's previous one, against the draw
+    // area and the points (what the drawer's OnDraw reaches).
     void JudgeSample(engine::Vector2 p);
 
 private:
@@ -214,7 +220,10 @@ private:
     void ReportProgression(bool start, const char* mode);
 
     // Judging.
-    void BeginStroke();
+    void BeginStroke(engine::Vector2 pressed);
+    void JudgeLineTo(engine::Vector2 p);
+    float CatchRadius(const Point& point) const;
+    void Reach(Point* point);
     void JudgeStroke(engine::Vector2 end);
     bool StrokeSolvesLevel() const;
 
@@ -223,6 +232,9 @@ private:
     int levelIndex = 0;
     int completedLevels = 0;
     bool isOutOfDrawArea = false;  // the stroke in progress has left the draw area
+    engine::Vector2 strokeFrom_;   // where the line drawn next starts: the press, then each accepted sample
+    SegmentJudge segment_;
+    std::vector<std::pair<double, Point*>> reachedAlong_;  // reused: points a line reaches, by place along it
     engine::Vector2 strokeEnd_;    // the last sample of the last stroke ended, where a failed stroke may sound
     int gameSession = 0;
     bool removeAds = false;

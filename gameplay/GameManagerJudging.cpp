@@ -1,24 +1,30 @@
 // The stroke judging: a stroke solves the level when it stayed inside the draw area and, by its end,
-// every correct point has been passed within reach by it or an earlier stroke.
+// every correct point has been passed within reach by it or an earlier stroke. Each accepted sample is
+// judged, and so is the straight line drawn to it from the previous one: a fast finger that jumps between
+// far samples is judged by the line the player saw, whatever the frame rate.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "gameplay/Drawer.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 
 void GameManager::AddJudgingHandlers() {
-    judging_.push_back(drawer->OnBeginDraw.Connect([this](engine::Vector2) { BeginStroke(); }));
+    judging_.push_back(drawer->OnBeginDraw.Connect([this](engine::Vector2 pressed) { BeginStroke(pressed); }));
     judging_.push_back(drawer->OnDraw.Connect([this](engine::Vector2 sample) { JudgeSample(sample); }));
     judging_.push_back(drawer->OnEndDraw.Connect([this](engine::Vector2 end) { JudgeStroke(end); }));
 }
 
-void GameManager::BeginStroke() {
+void GameManager::BeginStroke(engine::Vector2 pressed) {
     isOutOfDrawArea = false;
+    strokeFrom_ = pressed;
     SetIsLevelStarted(true);
 }
 
 void GameManager::JudgeSample(engine::Vector2 p) {
     if (!isLevelStarted || !currentLevel) return;
+    JudgeLineTo(p);
     if (!currentLevel->IsInDrawArea(p)) {
         isOutOfDrawArea = true;
         return;
@@ -27,8 +33,36 @@ void GameManager::JudgeSample(engine::Vector2 p) {
         if (point->IsChecked()) continue;
         const engine::Vector2 at = point->WorldPosition();
         const float d = std::sqrt((at.x - p.x) * (at.x - p.x) + (at.y - p.y) * (at.y - p.y));
-        if (d <= drawRange * currentLevel->CorrectRangeMultiplier() * point->RangeMultiplier()) point->SetIsChecked(true);
+        if (d <= CatchRadius(*point)) Reach(point);
     }
+}
+
+// The line from the previous sample: it fails the stroke where it leaves the area, and reaches, in the
+// order it passes them, the points it comes near while inside.
+void GameManager::JudgeLineTo(engine::Vector2 p) {
+    const engine::Vector2 from = std::exchange(strokeFrom_, p);
+    if (from == p) return;
+    segment_.Judge(from, p, currentLevel->DrawArea());
+    if (segment_.LeavesArea()) isOutOfDrawArea = true;
+    reachedAlong_.clear();
+    for (Point* point : currentLevel->Points) {
+        if (point->IsChecked()) continue;
+        if (const auto along = segment_.FirstReach(point->WorldPosition(), CatchRadius(*point))) {
+            reachedAlong_.emplace_back(*along, point);
+        }
+    }
+    std::stable_sort(reachedAlong_.begin(), reachedAlong_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [along, point] : reachedAlong_) Reach(point);
+}
+
+float GameManager::CatchRadius(const Point& point) const {
+    return drawRange * currentLevel->CorrectRangeMultiplier() * point.RangeMultiplier();
+}
+
+void GameManager::Reach(Point* point) {
+    point->SetIsChecked(true);
+    OnPointReached.Invoke(point);
 }
 
 void GameManager::JudgeStroke(engine::Vector2 end) {

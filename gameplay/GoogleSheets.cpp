@@ -1,9 +1,10 @@
 #include "gameplay/GoogleSheets.h"
 
 #include <chrono>
+#include <exception>
 
+#include "gameplay/SheetsAnswers.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
 
 namespace {
 
@@ -13,64 +14,6 @@ using engine::Log;
 constexpr int kTimeoutSeconds = 30;
 // The request's own time-out ends it first; this only bounds the wait if curl does not.
 constexpr std::chrono::seconds kLongestWait{kTimeoutSeconds + 5};
-
-// The service's reason for an error status: the token endpoint's "error"/"error_description", or the
-// API's {"error": {"message": ...}}. Only these members are quoted, never the whole body.
-std::string ErrorDetail(const std::string& body) {
-    const json doc = json::parse(body, nullptr, false);
-    if (!doc.is_object() || !doc.contains("error")) return "";
-    const json& error = doc["error"];
-    std::string detail;
-    if (error.is_string()) detail = error.get<std::string>();
-    if (error.is_object() && error.contains("message") && error["message"].is_string()) {
-        detail = error["message"].get<std::string>();
-    }
-    if (doc.contains("error_description") && doc["error_description"].is_string()) {
-        detail += " (" + doc["error_description"].get<std::string>() + ")";
-    }
-    return detail.empty() ? "" : ": " + detail;
-}
-
-std::optional<std::string> CellText(const json& cell) {
-    if (cell.is_string()) return cell.get<std::string>();
-    if (cell.is_boolean()) return cell.get<bool>() ? "TRUE" : "FALSE";
-    if (cell.is_number()) return cell.dump();
-    if (cell.is_null()) return "";
-    return std::nullopt;
-}
-
-// The "values" of a values-get answer; nullopt with an error line when the answer is not of that form.
-std::optional<GoogleSheets::Rows> ReadValues(const std::string& body) {
-    const auto doc = engine::ParseJson(body, "GoogleSheets values answer");
-    if (!doc) return std::nullopt;
-    GoogleSheets::Rows rows;
-    if (!doc->is_object()) {
-        Log::Error("GoogleSheets values answer is not a JSON object");
-        return std::nullopt;
-    }
-    const auto values = doc->find("values");
-    if (values == doc->end()) return rows;
-    if (!values->is_array()) {
-        Log::Error("GoogleSheets values answer has no list of rows");
-        return std::nullopt;
-    }
-    for (const json& row : *values) {
-        if (!row.is_array()) {
-            Log::Error("GoogleSheets values answer has a row that is not a list of cells");
-            return std::nullopt;
-        }
-        std::vector<std::string>& cells = rows.emplace_back();
-        for (const json& cell : row) {
-            auto text = CellText(cell);
-            if (!text) {
-                Log::Error("GoogleSheets values answer has a cell that is not a value");
-                return std::nullopt;
-            }
-            cells.push_back(std::move(*text));
-        }
-    }
-    return rows;
-}
 
 int64_t SecondsSinceEpoch() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -126,6 +69,7 @@ std::optional<GoogleSheets::Reply> GoogleSheets::Perform(const std::string& what
 
 GoogleSheets::GoogleSheets(const GoogleSheetsAccount& account)
     : account_(account), credentials_(ServiceAccountCredentials::Create(account.serviceAccountId, account.privateKey)) {
+    web_.SetLimits(account.web);
     account_.privateKey.clear();  // the credentials hold the key; no second copy lingers
 }
 
@@ -144,30 +88,41 @@ bool GoogleSheets::SignIn() {
     const auto reply = Perform("token request", account_.tokenUrl, &form);
     if (!reply) return false;
     if (reply->status != 200) {
-        Log::Error("GoogleSheets token request refused: HTTP {0}{1}", reply->status, ErrorDetail(reply->body));
+        Log::Error("GoogleSheets token request refused: HTTP {0}{1}", reply->status, SheetsAnswers::ErrorDetail(reply->body));
         return false;
     }
-    const json doc = json::parse(reply->body, nullptr, false);
-    const auto token = doc.is_object() ? doc.find("access_token") : doc.end();
-    if (!doc.is_object() || token == doc.end() || !token->is_string() || token->get<std::string>().empty()) {
+    auto token = SheetsAnswers::AccessToken(reply->body);
+    if (!token) {
         Log::Error("GoogleSheets token request answered without an access token");
         return false;
     }
-    accessToken_ = token->get<std::string>();
+    accessToken_ = std::move(*token);
     return true;
 }
 
 std::optional<GoogleSheets::Rows> GoogleSheets::GetRange(const std::string& sheetId, const std::string& sheetNameAndRange) {
+    // Reading an answer can run out of memory, or past a limit of the reader: a failed request, not an abort.
+    try {
+        return ReadRange(sheetId, sheetNameAndRange);
+    } catch (const std::exception& e) {
+        Log::Error("GoogleSheets values request failed: the answer could not be read ({0})", e.what());
+    } catch (...) {
+        Log::Error("GoogleSheets values request failed: the answer could not be read");
+    }
+    return Fail();
+}
+
+std::optional<GoogleSheets::Rows> GoogleSheets::ReadRange(const std::string& sheetId, const std::string& sheetNameAndRange) {
     if (!SignIn()) return Fail();
     const std::string url =
         account_.apiBase + "/v4/spreadsheets/" + engine::PercentEncode(sheetId) + "/values/" + engine::PercentEncode(sheetNameAndRange);
     const auto reply = Perform("values request", url, nullptr, accessToken_);
     if (!reply) return Fail();
     if (reply->status != 200) {
-        Log::Error("GoogleSheets values request failed: HTTP {0}{1}", reply->status, ErrorDetail(reply->body));
+        Log::Error("GoogleSheets values request failed: HTTP {0}{1}", reply->status, SheetsAnswers::ErrorDetail(reply->body));
         return Fail();
     }
-    auto rows = ReadValues(reply->body);
+    auto rows = SheetsAnswers::Values(reply->body);
     if (!rows) return Fail();
     if (rows->empty()) {
         Log::Warning("GoogleSheets No data found!");

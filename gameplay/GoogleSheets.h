@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/ServiceAccountCredentials.h"
+#include "gameplay/SheetsAnswers.h"
 #include "platform/services/WebRequest.h"
 
 // Deployment settings of the service. None has a built-in value: they come from settings files, and the
@@ -19,6 +20,7 @@ struct GoogleSheetsAccount {
     std::string tokenUrl;        // the OAuth token endpoint, also the assertion's audience
     std::string apiBase;         // scheme and host of the spreadsheet API
     std::string defaultSheetId;  // the document read when a sheet location names none
+    engine::WebLimits web{};     // of every request: the answer size cap and the default time-out
 
     // Reads the members present in `settings` (an object of string members); nullopt with an error line
     // when a member is not a string.
@@ -27,14 +29,14 @@ struct GoogleSheetsAccount {
 
 class GoogleSheets {
 public:
-    using Rows = std::vector<std::vector<std::string>>;
+    using Rows = SheetRows;
 
     // Reads the credentials (an error line if they are missing or unusable; every request then fails).
     explicit GoogleSheets(const GoogleSheetsAccount& account);
 
     // The rows of `sheetNameAndRange` ("Tab!A2:G") of the document, cells as text (numbers printed,
     // booleans TRUE/FALSE, empty cells ""). nullopt when the range holds no data (a warning) or the
-    // request failed (an error line; Failed() then tells).
+    // request failed (an error line; Failed() then tells), an answer that cannot be read included. Never throws.
     std::optional<Rows> GetRange(const std::string& sheetId, const std::string& sheetNameAndRange);
 
     // True once a request of this client has failed: no connection, refused credentials, an error status.
@@ -53,6 +55,7 @@ private:
     bool failed_ = false;
 
     bool SignIn();
+    std::optional<Rows> ReadRange(const std::string& sheetId, const std::string& sheetNameAndRange);
     std::optional<Rows> Fail();
     std::optional<Reply> Perform(const std::string& what, const std::string& url, const std::string* form,
                                  const std::string& bearerToken = "");

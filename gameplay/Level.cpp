@@ -141,9 +141,13 @@ void Level::SetVisible(const std::vector<Point*>& points, bool visible) {
 
 bool Level::IsInDrawArea(engine::Vector2 drawPosition) {
     if (WrongPoints.empty()) return true;
+    return PolyCheck(drawPosition, DrawArea());
+}
+
+std::span<const engine::Vector2> Level::DrawArea() {
     area_.clear();
     for (const Point* vertex : WrongPoints) area_.push_back(vertex->WorldPosition());
-    return PolyCheck(drawPosition, area_);
+    return area_;
 }
 
 bool Level::PolyCheck(engine::Vector2 v, std::span<const engine::Vector2> p) {

@@ -84,6 +84,8 @@ public:
 
     // True everywhere when the level has no draw-area vertices.
     bool IsInDrawArea(engine::Vector2 drawPosition);
+    // The world positions of WrongPoints in ring order, valid until the next call; empty: no area limit.
+    std::span<const engine::Vector2> DrawArea();
     // Even-odd ray casting in single precision; fewer than three vertices enclose nothing.
     static bool PolyCheck(engine::Vector2 v, std::span<const engine::Vector2> p);
 
@@ -110,5 +112,5 @@ private:
 
     bool isPointsVisible_ = false;
     bool isCompleted_ = false;
-    std::vector<engine::Vector2> area_;  // reused by IsInDrawArea so a sample allocates nothing
+    std::vector<engine::Vector2> area_;  // reused by DrawArea so a sample allocates nothing
 };

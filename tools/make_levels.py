@@ -8,8 +8,8 @@ Every figure below is the list of its correct points in stroke order (world unit
 about 5.6 x 10 units around the origin). From it the script derives
   - the draw area: the ring around everything within AREA_RADIUS of the figure's path (closing edge
     included for closed figures), traced on a fine grid and simplified;
-  - the unsolved picture (the figure dotted, faintly filled when closed) and the solved one (drawn boldly
-    in colour, with its details);
+  - the unsolved picture (the draw area shaded and edged, exactly the ring the game judges by, with the
+    figure dotted along it) and the solved one (drawn boldly in colour, with its details);
   - the level template resources/Levels/<id>.json (bonus levels under Levels/BonusLevels/);
 and also the bonus groups document, the groups' pictures, the point marker and the brush.
 
@@ -30,7 +30,11 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent / "resources"
 LEVELS = ROOT / "Levels"
 
 PICTURE_PIXELS = 320
-PIXELS_PER_UNIT = 64.0         # the picture spans 5 x 5 world units around the origin
+PIXELS_PER_UNIT = 64.0         # the solved picture spans 5 x 5 world units around the origin
+BEGIN_PIXELS = 384             # the unsolved one 6 x 6, so the whole draw area fits on it
+AREA_SHADE = 0.13              # opacity of the draw area's shading
+AREA_EDGE = 0.4                # and of its edge line
+AREA_EDGE_PIXELS = 2.0         # the edge line's width, centred on the area's boundary
 GROUP_PIXELS = 256
 CATCH_RADIUS = 0.5             # the game's default catch range at multiplier 1
 AREA_RADIUS = 0.46             # how far the draw area reaches from the figure's path
@@ -566,9 +570,12 @@ def grey(colour):
 WHITE = (1.0, 1.0, 1.0)
 
 
-def draw_unsolved(canvas, figure, points):
-    if figure.get("closed"):
-        canvas.fill(points, WHITE, 0.10)
+def draw_unsolved(canvas, figure, points, loops, ring):
+    # The shading is the ring itself, filled by the same even-odd rule as the game's draw-area test, so
+    # what looks drawable is drawable.
+    canvas.fill(ring, WHITE, AREA_SHADE)
+    for loop in loops:
+        canvas.line(loop, AREA_EDGE_PIXELS, WHITE, AREA_EDGE, closed=True)
     canvas.dotted(points, figure.get("closed", False), spacing=13.0, radius=3.2, colour=WHITE, alpha=0.6)
 
 
@@ -644,10 +651,12 @@ def make_level(level_id, figure, folder):
     ring = [(rounded(x), rounded(y)) for x, y in ring]
     ok, tightest = check_figure(level_id, points, loops, ring)
     figures = LEVELS / "Figures"
-    for suffix, draw in (("begin", draw_unsolved), ("complete", draw_solved)):
-        canvas = Canvas(PICTURE_PIXELS, PIXELS_PER_UNIT)
-        draw(canvas, figure, points)
-        (figures / f"{level_id}_{suffix}.png").write_bytes(canvas.png())
+    unsolved = Canvas(BEGIN_PIXELS, PIXELS_PER_UNIT)
+    draw_unsolved(unsolved, figure, points, loops, ring)
+    (figures / f"{level_id}_begin.png").write_bytes(unsolved.png())
+    solved = Canvas(PICTURE_PIXELS, PIXELS_PER_UNIT)
+    draw_solved(solved, figure, points)
+    (figures / f"{level_id}_complete.png").write_bytes(solved.png())
     level_template(level_id, figure, points, ring, folder)
     print(f"{level_id:4} {figure['name']:12} {len(points):2} points, area {len(ring):3} vertices, "
           f"skip margin {tightest:.2f}")

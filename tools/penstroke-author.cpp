@@ -96,7 +96,9 @@ std::optional<GoogleSheetsAccount> SheetsAccount(const std::optional<std::string
         Log::Error("Settings have no \"googleSheets\" member");
         return std::nullopt;
     }
-    return GoogleSheetsAccount::FromSettings((*settings)["googleSheets"]);
+    auto account = GoogleSheetsAccount::FromSettings((*settings)["googleSheets"]);
+    if (account) account->web = engine::WebLimits::FromSettings(settings->value("web", nlohmann::json()));
+    return account;
 }
 
 int FetchLevels(const std::map<std::string, std::string>& options) {

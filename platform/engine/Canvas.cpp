@@ -40,6 +40,10 @@ void CollectGraphics(const GameObject& object, const Canvas& canvas, std::vector
 float Canvas::scaleFactor() const {
     const Canvas& root = rootCanvas();
     if (root.scaleMode == ScaleMode::ConstantPixelSize) return 1.0f;
+    if (root.screenMatchMode == ScreenMatchMode::Expand) {
+        return std::min(static_cast<float>(Screen::width()) / root.referenceResolution.x,
+                        static_cast<float>(Screen::height()) / root.referenceResolution.y);
+    }
     const float logWidth = std::log2(static_cast<float>(Screen::width()) / root.referenceResolution.x);
     const float logHeight = std::log2(static_cast<float>(Screen::height()) / root.referenceResolution.y);
     return std::exp2(math::LerpUnclamped(logWidth, logHeight, root.matchWidthOrHeight));

@@ -1,7 +1,9 @@
 #pragma once
 // A drawing surface of interface elements, overlaid on the world in screen space. Its layout is in canvas
 // units scaled to the screen from a reference resolution, blending between matching the width (0) and
-// the height (1) in log space, so a layout made for 540×960 fills other windows proportionally.
+// the height (1) in log space, so a layout made for 540×960 fills other windows proportionally; or
+// expanded, so the whole reference rectangle fits the screen and the screen's extra length on one side
+// becomes extra canvas units there (a layout made for 540×960 then fits every shape unclipped).
 //
 // Graphics belong to their nearest canvas. Canvases draw by sortingOrder (then creation order), each
 // one's graphics in hierarchy order: parents before children, later siblings on top. A canvas nested in
@@ -19,11 +21,13 @@ class Scene;
 class Canvas : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
     int sortingOrder = 0;
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution = {540.0f, 960.0f};
-    float matchWidthOrHeight = 0.0f;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0.0f;  // of MatchWidthOrHeight
 
     // One element to draw, in screen pixels.
     struct DrawItem {

@@ -20,6 +20,8 @@ Engine::Engine(EngineOptions options)
       settings_(std::move(options.settings)) {
     Time::Reset();
     g_engine = this;  // the default services read their settings through the running engine
+    const nlohmann::json web = settings_.is_object() ? settings_.value("web", nlohmann::json()) : nlohmann::json();
+    web_.SetLimits(WebLimits::FromSettings(web));
     InstallDefaultServices(services_);
 }
 

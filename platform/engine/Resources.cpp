@@ -42,6 +42,30 @@ std::optional<Template> TemplateFromFile(const std::filesystem::path& file, std:
     return Template{file.stem().string(), std::move(resourcePath), std::move(*data)};
 }
 
+// Copying, comparing or writing a document recurses once per level, so a document nested deeper than
+// any of ours is refused before it is read: a few bytes of brackets must not exhaust the stack.
+constexpr int kMaxJsonDepth = 512;
+
+// Where the text opens its (kMaxJsonDepth + 1)th level, brackets inside strings aside; none when it does not.
+std::optional<std::size_t> OffsetTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
@@ -56,6 +80,10 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view 
     // A raw NUL is never valid JSON, but the reader would stop at it and accept what came before.
     if (text.find('\0') != std::string_view::npos) {
         Log::Error("Malformed JSON in {0}: a NUL byte at offset {1}", what, text.find('\0'));
+        return std::nullopt;
+    }
+    if (const auto deep = OffsetTooDeep(text)) {
+        Log::Error("Malformed JSON in {0}: nested deeper than {1} levels at offset {2}", what, kMaxJsonDepth, *deep);
         return std::nullopt;
     }
     try {

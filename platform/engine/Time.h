@@ -37,9 +37,9 @@ public:
 class ManualClock {
 public:
     explicit ManualClock(WallClock::TimePoint start) : now_(start) {}
-    void Advance(std::chrono::duration<double> by) {
-        now_ += std::chrono::duration_cast<WallClock::TimePoint::duration>(by);
-    }
+    // A jump that would pass either end of the clock's range stops there, with a warning line; one that
+    // is not a number leaves the clock where it is.
+    void Advance(std::chrono::duration<double> by);
     WallClock::TimePoint Now() const { return now_; }
 
 private:

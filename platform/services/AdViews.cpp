@@ -29,7 +29,7 @@ GameObject* AdCanvas(Scene& scene, const std::string& name, int sortingOrder) {
     auto* canvas = object->AddComponent<Canvas>();
     canvas->sortingOrder = sortingOrder;
     canvas->referenceResolution = kReference;
-    canvas->matchWidthOrHeight = 0.5f;
+    canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;  // measured as the game's interface is
     SceneManager::CarryOver(object);
     return object;
 }

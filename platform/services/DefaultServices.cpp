@@ -29,7 +29,7 @@ void InstallDefaultServices(ServiceRegistry& registry) {
     }
     registry.Install(std::make_unique<CustomKeys>());
     registry.Install(std::make_unique<RandomSource>(RandomSource::SeedFromSettings()));
-    registry.Install(std::make_unique<ScreenSize>());
+    registry.Install(std::make_unique<ScreenSize>(ScreenSize::FromSettings()));
     registry.Install(std::make_unique<PointerState>());
     registry.Install(std::make_unique<SortingLayerNames>());
     registry.Install<SystemServices>(std::make_unique<HeadlessSystemServices>(

@@ -56,7 +56,7 @@ StoreOverlay* StoreOverlay::Show(Scene& scene, const StoreProduct& product, std:
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortingOrder = kSortingOrder;
     canvas->referenceResolution = {540.0f, 960.0f};
-    canvas->matchWidthOrHeight = 0.5f;
+    canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;  // the whole panel on every screen shape
 
     // The shade takes every tap that misses the panel, so nothing of the game underneath reacts.
     auto* shade = scene.CreateObject("StoreOverlayShade", root)->AddComponent<RectTransform>();

@@ -10,12 +10,14 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/services/WebLimits.h"
 
 namespace engine {
 
 // A GET, or a POST of a body; the headers besides curl's own.
 struct OutgoingRequest {
-    int timeoutSeconds = 0;
+    int timeoutSeconds = 0;  // above 0 once sent: the client puts in its default for a request that asks for none
+    std::size_t maxAnswerBytes = WebLimits::kDefaultMaxAnswerBytes;
     std::optional<std::string> body;  // a POST when set
     std::string contentType;
     WebHeaders headers;
@@ -76,7 +78,7 @@ void InvokeGuarded(const std::function<void(const WebRequest&)>& callback, const
 
 struct Transfer {
     Transfer(std::shared_ptr<WebRequest> req, CURL* handle, OutgoingRequest out)
-        : request(std::move(req)), easy(handle), outgoing(std::move(out)) {}
+        : request(std::move(req)), easy(handle), outgoing(std::move(out)), body(outgoing.maxAnswerBytes) {}
     ~Transfer() {
         curl_easy_cleanup(easy);
         curl_slist_free_all(headerList);
@@ -88,16 +90,16 @@ struct Transfer {
     CURL* easy;
     OutgoingRequest outgoing;  // curl reads the body and the header lines from here while it sends
     curl_slist* headerList = nullptr;
-    std::string body;
+    AnswerBuffer body;
     std::string statusLine;  // of the last response, so redirects leave the final one
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
-// curl callbacks must not throw; returning a short count makes curl end the transfer with a write error.
+// curl callbacks must not throw; returning a short count makes curl end the transfer with a write error
+// at once, so an answer past the limit is never held.
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
     try {
-        static_cast<Transfer*>(user)->body.append(data, size * count);
-        return size * count;
+        return static_cast<Transfer*>(user)->body.Append({data, size * count}) ? size * count : 0;
     } catch (...) {
         return 0;
     }
@@ -119,11 +121,16 @@ struct Completion {
     long code;
     std::string error;
     std::string text;
+    std::size_t held = 0;  // the most bytes of the answer held at once
 };
 
-Completion CompletionOf(Transfer& transfer, CURLcode code) {
+Completion AnswerOf(Transfer& transfer, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (transfer.body.Overflowed() || code == CURLE_FILESIZE_EXCEEDED) {
+        return {transfer.request, WebResult::DataProcessingError, status,
+                WebLimits::AnswerTooLargeError(transfer.outgoing.maxAnswerBytes), {}};
+    }
     if (code != CURLE_OK) {
         std::string error(Trim(transfer.errorBuffer));
         if (error.empty()) error = curl_easy_strerror(code);
@@ -131,9 +138,15 @@ Completion CompletionOf(Transfer& transfer, CURLcode code) {
     }
     if (status >= 400) {
         return {transfer.request, WebResult::ProtocolError, status, ProtocolErrorText(transfer.statusLine, status),
-                std::move(transfer.body)};
+                transfer.body.Take()};
     }
-    return {transfer.request, WebResult::Success, status, {}, std::move(transfer.body)};
+    return {transfer.request, WebResult::Success, status, {}, transfer.body.Take()};
+}
+
+Completion CompletionOf(Transfer& transfer, CURLcode code) {
+    Completion completion = AnswerOf(transfer, code);
+    completion.held = transfer.body.Held();
+    return completion;
 }
 
 // The header lines of the request; false when one cannot be added.
@@ -184,10 +197,11 @@ CURLcode Configure(Transfer& transfer, const std::string& url) {
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);  // time-outs must not use signals in a threaded program
-    if (out.timeoutSeconds > 0) {
-        set(CURLOPT_TIMEOUT, static_cast<long>(out.timeoutSeconds));
-        set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(out.timeoutSeconds));
-    }
+    set(CURLOPT_TIMEOUT, static_cast<long>(out.timeoutSeconds));
+    set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(out.timeoutSeconds));
+    // An announced length past the limit ends the request before its body comes; the write callback
+    // catches the answers that announce none.
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(out.maxAnswerBytes));
     set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     set(CURLOPT_WRITEFUNCTION, &WriteBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
@@ -336,6 +350,8 @@ std::shared_ptr<WebRequest> WebClient::Post(const std::string& url, std::string 
 std::shared_ptr<WebRequest> WebClient::Send(const std::string& url, OutgoingRequest outgoing) {
     auto request = std::make_shared<WebRequest>();
     request->url_ = url;
+    outgoing.timeoutSeconds = limits_.TimeoutFor(outgoing.timeoutSeconds);
+    outgoing.maxAnswerBytes = limits_.maxAnswerBytes;
     std::string error = networkEnabled_ ? impl_->Start(request, std::move(outgoing)) : kNetworkOffError;
     if (!error.empty()) impl_->earlyEnds.push_back({request, std::move(error)});
     return request;
@@ -344,6 +360,7 @@ std::shared_ptr<WebRequest> WebClient::Send(const std::string& url, OutgoingRequ
 void WebClient::Poll() {
     // Completions are collected before any callback runs, so a callback may start or poll requests.
     for (auto& done : impl_->TakeFinished()) {
+        done.request->heldBytes_ = done.held;
         done.request->Finish(done.result, done.code, std::move(done.error), std::move(done.text));
     }
 }

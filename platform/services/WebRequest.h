@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/WebLimits.h"
+
 namespace engine {
 
 enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
@@ -36,6 +38,8 @@ public:
     const std::string& Error() const { return error_; }
     // The response body; kept for successes and HTTP error statuses.
     const std::string& Text() const { return text_; }
+    // The most bytes of the answer the client held at once: never more than the client's answer limit.
+    std::size_t HeldBytes() const { return heldBytes_; }
 
     // Called once on the main thread when the request ends (at once if it already has).
     // A callback that throws is logged and does not stop the others.
@@ -48,6 +52,7 @@ private:
     long responseCode_ = 0;
     std::string error_;
     std::string text_;
+    std::size_t heldBytes_ = 0;
     std::vector<std::function<void(const WebRequest&)>> callbacks_;
     void Finish(WebResult result, long code, std::string error, std::string text);
 };
@@ -62,7 +67,9 @@ public:
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
-    // Starts a GET over http or https; timeoutSeconds <= 0 means no time-out. Certificates are verified.
+    // Starts a GET over http or https; timeoutSeconds <= 0 means the default time-out of the limits. An
+    // answer larger than the limits allow ends the request with a DataProcessingError that says so.
+    // Certificates are verified.
     std::shared_ptr<WebRequest> Get(const std::string& url, int timeoutSeconds, const WebHeaders& headers = {});
     // Starts a POST of the body with that content type, otherwise as Get.
     std::shared_ptr<WebRequest> Post(const std::string& url, std::string body, const std::string& contentType,
@@ -76,11 +83,15 @@ public:
     void SetNetworkEnabled(bool enabled) { networkEnabled_ = enabled; }
     bool NetworkEnabled() const { return networkEnabled_; }
     std::size_t PendingCount() const;
+    // For the requests started from here on.
+    void SetLimits(const WebLimits& limits) { limits_ = limits; }
+    const WebLimits& Limits() const { return limits_; }
 
 private:
     struct Impl;
     std::shared_ptr<WebRequest> Send(const std::string& url, OutgoingRequest outgoing);
     std::unique_ptr<Impl> impl_;
+    WebLimits limits_;
     bool networkEnabled_ = true;
 };
 

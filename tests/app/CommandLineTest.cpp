@@ -5,7 +5,7 @@
 TEST(CommandLine, ReadsEveryFlag) {
     std::string error;
     auto cl = CommandLine::Parse({"--headless", "--data", "d", "--settings", "s.json", "--script", "x.json", "--dt",
-                                  "0.05", "--autoplay", "7", "--dump", "out.json", "--screenshot", "shot.png"},
+                                  "0.05", "--autoplay", "7", "--dump", "out.json", "--screenshot", "shot.png", "--size", "1280x720"},
                                  error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -16,11 +16,13 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(cl->autoplayLevels, 7);
     EXPECT_EQ(cl->dumpFile, "out.json");
     EXPECT_EQ(cl->screenshotFile, "shot.png");
+    EXPECT_EQ(cl->windowSize, std::pair(1280, 720));
 }
 
 TEST(CommandLine, RefusesBadInput) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus", "1"}, {"--data"}, {"--dt", "0"}, {"--dt", "abc"}, {"--dt", "5"}, {"--autoplay", "-1"}, {"stray"},
+        {"--size", "0x960"}, {"--size", "540x"}, {"--size", "540*960"}, {"--size", "540x99999"}, {"--size", "x"},
     };
     for (const auto& args : cases) {
         std::string error;

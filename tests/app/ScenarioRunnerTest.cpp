@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +69,26 @@ TEST(ScenarioRunner, SolveNeedsALevelInPlay) {
     EXPECT_TRUE(DumpLogHas(run.dump, "error", "solve needs a level in play"));
 }
 
+TEST(ScenarioRunner, AClockJumpPastTheClocksRangeStopsAtItsEndAndTheGamePlaysOn) {
+    testsupport::TempFolder dir;
+    GameRun run = RunScenario(dir, R"({"actions": [{"clock": 1e10}, {"clock": -2e10}, {"clock": 1e300},
+        {"tap": "PlayButton"}, {"frames": 10}, {"solve": true}]})");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.dump.is_object());
+    EXPECT_TRUE(DumpLogHas(run.dump, "warning", "a jump of 10000000000 s passes the end of the clock's range"));
+    EXPECT_TRUE(DumpLogHas(run.dump, "warning", "passes the start of the clock's range"));
+    EXPECT_EQ(run.dump["prefs"]["completedLevels"], 1);
+}
+
+TEST(ScenarioRunner, ASettingsFileNestedTooDeepIsRefusedWithALine) {
+    testsupport::TempFolder dir;
+    const auto settings = dir / "deep.json";
+    std::ofstream(settings) << "{\"game\": " << std::string(200000, '[') << std::string(200000, ']') << "}";
+    GameRun run = RunScenario(dir, R"({"actions": [{"frames": 1}]})", "--settings " + settings.string());
+    EXPECT_EQ(run.status, 2);  // a settings file that cannot be read
+    EXPECT_NE(run.output.find("nested deeper than 512 levels"), std::string::npos) << run.output;
+}
+
 TEST(ScenarioRunner, MalformedScenarioIsRefused) {
     testsupport::TempFolder dir;
     for (const char* text : {"{\"actions\": [", "[1, 2]", "{\"actions\": {}}", "\xff\xfe"}) {
@@ -121,4 +143,27 @@ TEST(ScenarioRunner, UntilTakesAFrameAtLeastAndTheWholeTimeOutWhenTheLineNeverCo
     EXPECT_TRUE(DumpLogHas(run.dump, "error", "no log line containing \"never\" within 10 s"));
     // The start-up frame, one for the first (its line came before it), ten seconds, half a second.
     EXPECT_EQ(run.dump["frame"], 1 + 1 + 600 + 30);
+}
+
+// Pixel coordinates land far outside the camera's view: the run says so, but plays on. A stroke whose
+// ends lie outside while it crosses the view is a real stroke and passes unremarked.
+TEST(ScenarioRunner, AStrokeThatNeverTouchesTheVisibleWorldIsWarnedAbout) {
+    testsupport::TempFolder dir;
+    GameRun run = RunScenario(dir, R"({"actions": [
+        {"stroke": [[100, 200], [300, 400]]}, {"stroke": [[-50, 0], [50, 0]]}, {"stroke": [[0.5, 0.5], [1, 1]]},
+        {"stroke": [[-40, -30]]}
+    ]})");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.dump.is_object());
+    std::vector<std::string> warnings;
+    for (const auto& line : run.dump["log"]) {
+        const std::string text = line["text"];
+        if (line["level"] == "warning" && text.find("never touches the visible world") != std::string::npos) {
+            warnings.push_back(text);
+        }
+    }
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("action 1:"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("world units"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("action 4:"), std::string::npos) << warnings[1];
 }

@@ -1,5 +1,6 @@
 // A window run takes the flags a headless one takes: a scenario or the autoplay drives it on the fixed
 // step, and the dump and the picture are the headless run's. Tests run on SDL's dummy video driver.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -59,6 +60,34 @@ TEST(WindowRun, ScenarioAndAutoplayGiveTheHeadlessRunsDumpAndPicture) {
         const std::string headlessShot = engine::ReadTextFile(headlessDir / "shot.png").value_or("");
         ASSERT_GE(headlessShot.size(), kPngHeaderSize) << c.name;
         EXPECT_EQ(windowShot.substr(0, kPngHeaderSize), headlessShot.substr(0, kPngHeaderSize)) << c.name;
+    }
+}
+
+// A landscape window shows the game as a 3:4 one between black bars, in the window as in a headless
+// picture of the same size.
+TEST(WindowRun, ALandscapeWindowShowsTheGameBetweenBars) {
+    for (const char* backend : {"", "--headless "}) {
+        TempFolder dir;
+        const GameRun run = RunGame(dir, R"({"actions": [{"frames": 3}]})",
+                                    std::string(backend) + "--size 1280x720 --screenshot " + (dir / "shot.png").string());
+        ASSERT_EQ(run.status, 0) << backend << "\n" << run.output;
+        SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
+        ASSERT_NE(loaded, nullptr) << backend << IMG_GetError();
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->w, 1280) << backend;
+        EXPECT_EQ(picture->h, 720) << backend;
+        auto brightness = [picture](int x, int y) {
+            const auto* p = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
+            return p[0] + p[1] + p[2];
+        };
+        EXPECT_EQ(brightness(100, 360), 0) << backend << ": the left bar";
+        EXPECT_EQ(brightness(1180, 360), 0) << backend << ": the right bar";
+        EXPECT_EQ(brightness(368, 360), 0) << backend << ": the left bar's inner edge";
+        EXPECT_GT(brightness(372, 360), 0) << backend << ": the game's left edge";
+        EXPECT_GT(brightness(640, 30), 0) << backend << ": the game";
+        SDL_FreeSurface(picture);
     }
 }
 

@@ -85,6 +85,19 @@ TEST_F(DrawerTest, TheEventsCarryThePressPositionEachAcceptedSampleAndTheLastSam
     EXPECT_EQ(carried, (std::vector<Vector2>{at({2, 1}), at({2, 1})}));
 }
 
+TEST_F(DrawerTest, WhereThePointerLiftsIsTheStrokesLastSample) {
+    const auto at = [this](Vector2 p) { return Vector2(Sampled(p)); };
+    player.Press({0.5f, 0.5f});
+    player.Move({1, 1});
+    player.ReleaseAt({2, 1});  // the last move and the release in one frame
+    EXPECT_EQ(heard, (std::vector<std::string>{"begin", "draw", "draw", "draw", "end"}));
+    EXPECT_EQ(carried.back(), at({2, 1}));
+    EXPECT_EQ(drawer->LastPosition, at({2, 1}));
+    ASSERT_EQ(drawer->renderers.size(), 1u);
+    EXPECT_EQ(drawer->renderers[0]->positionCount(), 5);
+    EXPECT_EQ(drawer->renderers[0]->GetPosition(4), Vector3(at({2, 1})));
+}
+
 TEST_F(DrawerTest, ASampleWithinTenMicrounitsOfTheLastOneIsARepeat) {
     const Vector2 at = {1.25f, -0.75f};
     const Vector3 world = Sampled(at);

@@ -60,7 +60,7 @@ TEST_F(LevelTemplateTest, BuildsTheObjectTreeWithDefaultsForWhatIsLeftOut) {
     const auto* picture = level->begin->children().front()->GetComponent<engine::SpriteRenderer>();
     ASSERT_TRUE(picture && picture->sprite);
     EXPECT_EQ(picture->sprite->pixelsPerUnit, 64.0f);
-    EXPECT_EQ(picture->sprite->worldSize(), engine::Vector2(5, 5));
+    EXPECT_EQ(picture->sprite->worldSize(), engine::Vector2(6, 6));  // 384 pixels at 64 a unit
     EXPECT_TRUE(Log::Captured().empty());
 }
 

@@ -1,7 +1,12 @@
 // Every level shipped under resources/Levels, played through the pointer the way a player would.
+#include <SDL_image.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +49,53 @@ std::vector<Vector2> Corners(const Level& level) {
 
 engine::SpriteRenderer* Picture(const engine::GameObject* holder) {
     return holder->children().front()->GetComponent<engine::SpriteRenderer>();
+}
+
+float EdgeDistance(Vector2 p, std::span<const Vector2> ring) {
+    float nearest = INFINITY;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const Vector2 edge = ring[i] - ring[j];
+        const float length2 = edge.SqrMagnitude();
+        const float t = length2 > 0 ? std::clamp(Vector2::Dot(p - ring[j], edge) / length2, 0.0f, 1.0f) : 0.0f;
+        nearest = std::min(nearest, Vector2::Distance(p, ring[j] + edge * t));
+    }
+    return nearest;
+}
+
+struct Mismatch {
+    int shadedOutside = 0;
+    int bareInside = 0;
+};
+
+// Compares the unsolved picture, pixel by pixel, with the draw-area test at the pixel's centre: shaded
+// inside, clear outside. The anti-aliased edge line straddles the boundary, so pixels within two of it
+// are let off.
+Mismatch CompareShading(Level& level) {
+    constexpr float kEdgePixels = 2.0f;
+    constexpr int kShaded = 20;  // alpha of the shading is 0.13 of 255, the edge and the dots more
+    const engine::SpriteRenderer* picture = Picture(level.begin);
+    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(IMG_Load(picture->sprite->file.c_str()),
+                                                                       SDL_FreeSurface);
+    if (!loaded) return {-1, -1};
+    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    const engine::Rect bounds = picture->bounds();
+    const float ppu = picture->sprite->pixelsPerUnit;
+    const std::span<const Vector2> area = level.DrawArea();
+    Mismatch found;
+    for (int py = 0; py < rgba->h; ++py) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + py * rgba->pitch;
+        for (int px = 0; px < rgba->w; ++px) {
+            const Vector2 at{bounds.x + (static_cast<float>(px) + 0.5f) / ppu,
+                             bounds.y + bounds.height - (static_cast<float>(py) + 0.5f) / ppu};
+            const int alpha = row[px * 4 + 3];
+            const bool inside = Level::PolyCheck(at, area);
+            if (inside ? alpha >= kShaded : alpha == 0) continue;
+            if (EdgeDistance(at, area) * ppu < kEdgePixels) continue;
+            ++(inside ? found.bareInside : found.shadedOutside);
+        }
+    }
+    return found;
 }
 
 bool Animates(const Level& level) {
@@ -109,6 +161,19 @@ TEST_F(ShippedLevelsTest, EveryLevelIsNamedForItsFileHasPicturesAndItsPointsLieI
     }
     EXPECT_GE(animated * 4, static_cast<int>(levels.size()) * 3);  // most solved figures move
     EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, ""));
+}
+
+TEST_F(ShippedLevelsTest, TheUnsolvedPictureShadesExactlyTheDrawAreaAndHoldsAllOfIt) {
+    for (const Template& t : levels) {
+        testsupport::StrokePlayer player;
+        Level* level = player.Open(t);
+        ASSERT_NE(level, nullptr) << t.name;
+        const engine::Rect bounds = Picture(level->begin)->bounds();
+        for (const Point* vertex : level->WrongPoints) EXPECT_TRUE(bounds.Contains(vertex->WorldPosition())) << t.name;
+        const Mismatch found = CompareShading(*level);
+        EXPECT_EQ(found.bareInside, 0) << t.name << ": pixels of the draw area left unshaded";
+        EXPECT_EQ(found.shadedOutside, 0) << t.name << ": pixels shaded outside the draw area";
+    }
 }
 
 TEST_F(ShippedLevelsTest, AStrokeThroughThePointsInOrderStaysInsideAndSolves) {

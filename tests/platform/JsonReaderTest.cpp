@@ -42,3 +42,34 @@ TEST(JsonReader, AcceptsValidAndRejectsMalformedSuiteCases) {
     }
     EXPECT_GT(checked, 250);
 }
+
+// Reading a document recurses once per level when it is copied or written: one nested deeper than any
+// of ours is refused with a line, however small, instead of exhausting the stack.
+TEST(JsonReader, RefusesDocumentsNestedDeeperThanAnyOfOurs) {
+    const auto nested = [](int depth, const std::string& inside = "") {
+        return std::string(static_cast<std::size_t>(depth), '[') + inside + std::string(static_cast<std::size_t>(depth), ']');
+    };
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {nested(512), true},
+        {nested(513), false},
+        {"{\"a\":" + nested(500000) + "}", false},
+        {nested(10, "\"" + std::string(2000, '[') + "\\\"[{\""), true},  // brackets in a string are text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        engine::Log::ClearCapture();
+        auto parsed = engine::ParseJson(c.text, "deep document");
+        EXPECT_EQ(parsed.has_value(), c.accepted);
+        if (!c.accepted) {
+            EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
+                                              "Malformed JSON in deep document: nested deeper than 512 levels"));
+        } else {
+            const nlohmann::json copy = *parsed;  // copying recurses: within the limit it must not overflow
+            EXPECT_EQ(copy, *parsed);
+        }
+    }
+}

@@ -138,6 +138,29 @@ TEST_F(UiToolkitTest, NestedElementsFollowTheCanvasScaleAndTheirParentsScale) {
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
 }
 
+// Expanded, the reference rectangle always fits: the screen's extra length becomes canvas units.
+TEST_F(UiToolkitTest, AnExpandedCanvasHoldsTheWholeReferenceOnEveryShape) {
+    Canvas* canvas = MakeCanvas("Canvas", 0);
+    canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    struct Case {
+        int width, height;
+        float scale;
+        Vector2 size;
+    };
+    const Case cases[] = {
+        {540, 960, 1.0f, {540, 960}},     // the reference
+        {450, 1050, 450.0f / 540.0f, {540, 1260}},  // taller
+        {720, 960, 1.0f, {720, 960}},     // wider
+        {270, 240, 0.25f, {1080, 960}},   // smaller and much wider
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-6f) << c.width << "x" << c.height;
+        EXPECT_NEAR(canvas->size().x, c.size.x, 1e-3f) << c.width << "x" << c.height;
+        EXPECT_NEAR(canvas->size().y, c.size.y, 1e-3f) << c.width << "x" << c.height;
+    }
+}
+
 TEST_F(UiToolkitTest, RaycastAllListsTopmostFirstAndSkipsWhatCannotBeHit) {
     Canvas* front = MakeCanvas("Front", 1);  // created first, drawn last
     Canvas* back = MakeCanvas("Back", 0);

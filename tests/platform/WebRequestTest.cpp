@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "support/EngineWorld.h"
 #include "support/LoopbackHttpServer.h"
 
 using engine::WebClient;
@@ -164,6 +165,59 @@ TEST_F(WebRequestTest, UnreachableServerIsConnectionError) {
         EXPECT_FALSE(request->Error().empty());
         EXPECT_NE(request->Error().find(c.errorPart), std::string::npos) << request->Error();
         EXPECT_EQ(request->Text(), "");
+    }
+}
+
+TEST_F(WebRequestTest, HugeAnswerEndsWithTheSizeErrorWithoutBeingHeld) {
+    constexpr std::size_t kHundredMiB = 100u * 1024 * 1024;
+    constexpr std::size_t kLimit = engine::WebLimits::kDefaultMaxAnswerBytes;
+    // Announced up front, or only known when the connection closes.
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "with Content-Length" : "without Content-Length");
+        server.SetRoute("/huge", {.status = 200, .streamedBytes = kHundredMiB, .announceLength = announced});
+        const auto request = client.Get(server.Url("/huge"), 30);
+        ASSERT_TRUE(PollUntilDone(client, *request));
+
+        EXPECT_EQ(request->Result(), WebResult::DataProcessingError);
+        EXPECT_EQ(request->Error(), "the answer is larger than the limit of 8388608 bytes");
+        EXPECT_EQ(request->Text(), "");
+        EXPECT_LE(request->HeldBytes(), kLimit);
+    }
+}
+
+TEST_F(WebRequestTest, AnswerOfExactlyTheLimitIsKept) {
+    client.SetLimits({.maxAnswerBytes = 1000, .defaultTimeoutSeconds = 5});
+    struct Case {
+        std::size_t bytes;
+        WebResult result;
+    };
+    for (const Case c : {Case{1000, WebResult::Success}, Case{1001, WebResult::DataProcessingError}}) {
+        for (const bool announced : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.bytes) + (announced ? " announced" : " unannounced"));
+            server.SetRoute("/sized", {.status = 200, .streamedBytes = c.bytes, .announceLength = announced});
+            const auto request = client.Get(server.Url("/sized"), 5);
+            ASSERT_TRUE(PollUntilDone(client, *request));
+
+            EXPECT_EQ(request->Result(), c.result) << request->Error();
+            EXPECT_EQ(request->Text().size(), c.result == WebResult::Success ? c.bytes : 0u);
+            EXPECT_LE(request->HeldBytes(), 1000u);
+        }
+    }
+}
+
+TEST(WebRequestTimeOut, NoTimeOutMeansTheDefaultFromTheSettings) {
+    LoopbackHttpServer server;
+    server.SetRoute("/stalled", {.status = 200, .body = "never in time", .delayMs = 8000});
+    testsupport::EngineWorld world(nlohmann::json{{"web", {{"defaultTimeoutSeconds", 1}}}});
+    WebClient& client = world.engine().web();
+    for (const int asked : {0, -1}) {
+        SCOPED_TRACE(asked);
+        const auto request = client.Get(server.Url("/stalled"), asked);
+        // Ends at the 1 s default; the bound below only says it ended at all, long before the server answers.
+        ASSERT_TRUE(PollUntilDone(client, *request));
+
+        EXPECT_EQ(request->Result(), WebResult::ConnectionError);
+        EXPECT_NE(request->Error().find("timed out"), std::string::npos) << request->Error();
     }
 }
 

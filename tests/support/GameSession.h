@@ -38,9 +38,10 @@ public:
     static constexpr int kMaxWaitFrames = 60 * 30;
 
     // `overrides` is merged over the shipped settings and the baseline below; `seed` writes stored keys
-    // before the game starts.
-    explicit GameSession(nlohmann::json overrides = nlohmann::json::object(), Seed seed = {}, bool pressPlay = true)
-        : overrides_(Baseline()), pressPlay_(pressPlay) {
+    // before the game starts; `step` is the backend's fixed frame time.
+    explicit GameSession(nlohmann::json overrides = nlohmann::json::object(), Seed seed = {}, bool pressPlay = true,
+                         float step = kStep)
+        : overrides_(Baseline()), pressPlay_(pressPlay), step_(step) {
         engine::MergeSettings(overrides_, overrides);
         Restart(std::move(seed));
     }
@@ -66,7 +67,7 @@ public:
         engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{folder_ / "data", std::move(*settings)});
         if (seed) seed(engine_->prefs());
         application::RegisterScenes(engine_->scenes());
-        backend_ = std::make_unique<engine::HeadlessBackend>(*engine_, kStep);
+        backend_ = std::make_unique<engine::HeadlessBackend>(*engine_, step_);
         runner_ = std::make_unique<ScenarioRunner>(*engine_, *backend_);
         engine_->scenes().LoadScene(0);
         if (!StepUntil([this] { return ButtonNamed("PlayButton") != nullptr; })) return false;
@@ -102,7 +103,7 @@ public:
     }
 
     void Frames(int n) { backend_->Steps(n); }
-    void Seconds(float seconds) { backend_->Steps(static_cast<int>(seconds / kStep + 0.5f)); }
+    void Seconds(float seconds) { backend_->Steps(static_cast<int>(seconds / step_ + 0.5f)); }
 
     // Steps frames until the condition holds; false when it still does not after half a minute of play.
     template <typename Condition>
@@ -177,6 +178,7 @@ private:
     TempFolder folder_;
     nlohmann::json overrides_;
     bool pressPlay_ = true;
+    float step_ = kStep;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
     std::unique_ptr<ScenarioRunner> runner_;

@@ -137,9 +137,21 @@ std::string ResponseText(const HttpRoute& route) {
     const std::string reason = route.reason.value_or(ReasonPhrase(route.status));
     std::string text = "HTTP/1.1 " + std::to_string(route.status) + " " + reason + "\r\n";
     for (const auto& [name, value] : route.headers) text += name + ": " + value + "\r\n";
-    const std::size_t length = route.contentLength.value_or(route.body.size());
-    text += "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+    const std::size_t length = route.contentLength.value_or(route.body.size() + route.streamedBytes);
+    if (route.announceLength) text += "Content-Length: " + std::to_string(length) + "\r\n";
+    text += "Connection: close\r\n\r\n";
     return text + route.body;
+}
+
+// The made-up part of a body, a slice at a time; false when the client stopped taking it.
+bool SendStreamed(int fd, std::size_t bytes, const std::atomic<bool>& stopping) {
+    const std::string slice(64 * 1024, 'x');
+    while (bytes > 0) {
+        const std::size_t now = std::min(bytes, slice.size());
+        if (!SendAll(fd, std::string_view(slice).substr(0, now), stopping)) return false;
+        bytes -= now;
+    }
+    return true;
 }
 
 // Request line and headers; 0 when well formed, otherwise the status to answer with.
@@ -299,7 +311,9 @@ void LoopbackHttpServer::Serve(int fd) {
         received_.push_back(std::move(*outcome.request));
     }
     if (!WaitUnlessStopping(route.delayMs)) return;
-    if (SendAll(fd, ResponseText(route), stopping_)) ::shutdown(fd, SHUT_WR);
+    if (SendAll(fd, ResponseText(route), stopping_) && SendStreamed(fd, route.streamedBytes, stopping_)) {
+        ::shutdown(fd, SHUT_WR);
+    }
 }
 
 int UnusedLoopbackPort() {

@@ -22,6 +22,10 @@ struct HttpRoute {
     std::optional<std::string> reason{};                        // status line phrase; the usual one when unset
     // Content-Length sent; the body's own length when unset (a larger one makes a body cut short).
     std::optional<std::size_t> contentLength{};
+    // A body of this many bytes made as it is sent (after `body`), so a huge answer costs the server no
+    // memory; with announceLength false no Content-Length is sent and the closed connection ends it.
+    std::size_t streamedBytes = 0;
+    bool announceLength = true;
 };
 
 struct HttpReceivedRequest {

@@ -24,7 +24,7 @@ namespace testsupport {
 
 class StrokePlayer {
 public:
-    StrokePlayer() {
+    explicit StrokePlayer(float step = 1.0f / 60.0f) : world(step) {
         engine::Screen::SetSize(540, 960);
         engine::Input::Reset();
         Level::RegisterTemplate();
@@ -67,6 +67,8 @@ public:
     void Press(engine::Vector2 at) { Frame(true, at); }
     void Move(engine::Vector2 at) { Frame(true, at); }
     void Release() { Frame(false, lastAt_); }
+    // The pointer moves there and lifts in the same frame.
+    void ReleaseAt(engine::Vector2 at) { Frame(false, at); }
 
     // Press on the first position, one frame per further position, then release.
     void Stroke(const std::vector<engine::Vector2>& path) {
@@ -88,6 +90,15 @@ public:
             for (int k = 1; k <= pieces; ++k) out.push_back(engine::Vector2::Lerp(from, to, float(k) / float(pieces)));
         }
         return out;
+    }
+
+    // Press on the first position, one frame per further position, the last one reached in the frame
+    // the pointer lifts.
+    void StrokeLiftingOnLast(const std::vector<engine::Vector2>& path) {
+        if (path.empty()) return;
+        Press(path.front());
+        for (std::size_t i = 1; i + 1 < path.size(); ++i) Move(path[i]);
+        ReleaseAt(path.back());
     }
 
     std::optional<bool> LastVerdict() const {

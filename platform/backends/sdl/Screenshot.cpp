@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include "platform/backends/sdl/Letterbox.h"
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
@@ -29,14 +30,16 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& file) {
 }  // namespace
 
 SurfacePtr RenderSceneToSurface(const Scene& scene) {
-    SurfacePtr surface = NewSurface(Screen::width(), Screen::height());
+    SurfacePtr surface = NewSurface(Screen::windowWidth(), Screen::windowHeight());
     if (!surface) return nullptr;
     const RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer) {
         Log::Error("Cannot draw into a picture: {0}", SDL_GetError());
         return nullptr;
     }
+    UseDrawingArea(renderer.get(), Screen::area());
     SceneRenderer(renderer.get()).Draw(scene);
+    PaintLetterbox(renderer.get(), Screen::area());
     return surface;
 }
 

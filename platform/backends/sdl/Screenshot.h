@@ -1,6 +1,6 @@
 #pragma once
 // Pictures of the game as PNG files: the window's last frame, or — without a display — the scene drawn
-// by SDL's software renderer into a surface of Screen's size (SaveHeadlessScreenshot, beside the backend).
+// by SDL's software renderer into a surface of the window's size, the game in its drawing area (SaveHeadlessScreenshot, beside the backend).
 #include <filesystem>
 
 #include <SDL.h>
@@ -12,7 +12,7 @@ namespace engine {
 
 class Scene;
 
-// The scene drawn into a new RGBA surface of Screen's size; null (with an error line) on failure.
+// The scene drawn into a new RGBA surface of the window's size (Screen::area, bars beside it); null (with an error line) on failure.
 SurfacePtr RenderSceneToSurface(const Scene& scene);
 // What the renderer's target holds now (before it is presented) as a PNG.
 bool SaveRendererScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/FrameCounter.h"
+#include "platform/backends/sdl/Letterbox.h"
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/backends/sdl/Screenshot.h"
 #include "platform/backends/sdl/SdlAudioBackend.h"
@@ -91,8 +92,7 @@ private:
     FrameCounter frames_{Setting<bool>("/debug/frameLog", false)};
     SdlAudioBackend* audio_ = nullptr;  // owned by the service registry
     SdlPointer pointer_;
-    Vector2 windowToOutput_ = {1.0f, 1.0f};
-    Vector2 outputSize_;
+    PointerSpace pointerSpace_;  // the drawing area in the window's output pixels
     double framePeriod_ = 1.0 / kFallbackRefreshRate;
     Uint64 openedAt_ = 0;
     bool shown_ = false;    // a first picture was presented
@@ -119,7 +119,7 @@ bool SdlBackend::Window::Open(const WindowOptions& options) {
     }
     MeasureOutput();
     if (!windowSurface_) KeepPictureInTexture();
-    Log::Info("Window {0}x{1}, drawing with {2}", Screen::width(), Screen::height(),
+    Log::Info("Window {0}x{1}, drawing with {2}", Screen::windowWidth(), Screen::windowHeight(),
               windowSurface_ ? "software into the window's surface" : (info.name ? info.name : "?"));
     return true;
 }
@@ -159,10 +159,13 @@ void SdlBackend::Window::MeasureOutput() {
     int outputW = 0, outputH = 0, windowW = 0, windowH = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &outputW, &outputH);
     SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-    Screen::SetSize(outputW, outputH);
-    outputSize_ = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    windowToOutput_ = {outputSize_.x / static_cast<float>(std::max(windowW, 1)),
-                       outputSize_.y / static_cast<float>(std::max(windowH, 1))};
+    Screen::SetWindowSize(outputW, outputH);
+    pointerSpace_.outputSize = {static_cast<float>(Screen::windowWidth()), static_cast<float>(Screen::windowHeight())};
+    pointerSpace_.windowToOutput = {pointerSpace_.outputSize.x / static_cast<float>(std::max(windowW, 1)),
+                                    pointerSpace_.outputSize.y / static_cast<float>(std::max(windowH, 1))};
+    pointerSpace_.area = Screen::area();
+    // The window's own target draws into the area; a kept picture's target is the area's size itself.
+    UseDrawingArea(renderer_.get(), pointerSpace_.area);
 }
 
 Uint64 SdlBackend::Window::Period() const {
@@ -236,7 +239,7 @@ void SdlBackend::Window::Handle(const SDL_Event& event, bool player) {
             damaged_ = true;
             return;
         default:
-            if (player) pointer_.Handle(event, windowToOutput_, outputSize_);
+            if (player) pointer_.Handle(event, pointerSpace_);
             return;
     }
 }
@@ -305,6 +308,7 @@ void SdlBackend::Window::Present(const DirtyRegion& dirty) {
         SDL_RenderGetViewport(renderer_.get(), &viewport);
         for (SDL_Rect& r : presented_) r.x += viewport.x, r.y += viewport.y;
         if (whole) {
+            PaintLetterbox(renderer_.get(), pointerSpace_.area);  // a whole picture clears the window
             SDL_UpdateWindowSurface(window_.get());
         } else {
             SDL_UpdateWindowSurfaceRects(window_.get(), presented_.data(), static_cast<int>(presented_.size()));
@@ -313,8 +317,9 @@ void SdlBackend::Window::Present(const DirtyRegion& dirty) {
     }
     if (picture_) {
         SDL_SetRenderTarget(renderer_.get(), nullptr);
-        SDL_RenderCopy(renderer_.get(), picture_.get(), nullptr, nullptr);
+        SDL_RenderCopy(renderer_.get(), picture_.get(), nullptr, nullptr);  // into the drawing area
     }
+    PaintLetterbox(renderer_.get(), pointerSpace_.area);
     SDL_RenderPresent(renderer_.get());
 }
 
@@ -337,13 +342,20 @@ void SdlBackend::Window::WaitUntil(Uint64 deadline) const {
 }
 
 bool SdlBackend::Window::SaveScreenshot(const std::filesystem::path& file) {
-    // A presented frame's buffer is not readable: the kept picture is, brought up to date first.
+    // A presented frame's buffer is not readable: the picture is made again in the unpresented one,
+    // from the kept picture brought up to date first, with the bars, and read whole.
     if (!windowSurface_ && !picture_) scene_->Invalidate();
     scene_->Prepare(engine_.scene());
     if (picture_) SDL_SetRenderTarget(renderer_.get(), picture_.get());
     scene_->Render();
+    if (picture_) {
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        SDL_RenderCopy(renderer_.get(), picture_.get(), nullptr, nullptr);
+    }
+    PaintLetterbox(renderer_.get(), pointerSpace_.area);
+    SDL_RenderSetViewport(renderer_.get(), nullptr);
     const bool saved = SaveRendererScreenshot(renderer_.get(), file);
-    if (picture_) SDL_SetRenderTarget(renderer_.get(), nullptr);
+    UseDrawingArea(renderer_.get(), pointerSpace_.area);
     return saved;
 }
 

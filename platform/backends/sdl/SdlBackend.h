@@ -41,8 +41,8 @@ private:
     std::unique_ptr<Window> window_;
 };
 
-// Pictures without a display: the scene drawn by SDL's software renderer into a surface of Screen's
-// size, written as a PNG. False, with an error line, when it can't be written.
+// Pictures without a display: the scene drawn by SDL's software renderer into a surface of the window's
+// size (the game in its drawing area), written as a PNG. False, with an error line, when it can't be written.
 bool SaveHeadlessScreenshot(const Scene& scene, const std::filesystem::path& file);
 
 }  // namespace engine

@@ -1,17 +1,29 @@
 #pragma once
 // The primary pointer from SDL events: the left mouse button, or the first finger to touch. A press
 // and release that both arrive between two frames still shows as held for one frame, so a quick tap
-// is never lost.
+// is never lost. Positions count in the game's drawing area; a press on the bars beside it is not the
+// game's, but a held pointer is followed onto them.
 #include <SDL.h>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Screen.h"
 
 namespace engine {
 
+// From the window's coordinates to the drawing area's pixels.
+struct PointerSpace {
+    Vector2 windowToOutput = {1.0f, 1.0f};  // window coordinates and output pixels differ on dense displays
+    Vector2 outputSize = {540.0f, 960.0f};
+    ScreenArea area;                         // in output pixels
+
+    // An output position (y down, from the top left) in the area's pixels, y up from its bottom left.
+    Vector2 FromOutput(Vector2 output) const;
+    bool InArea(Vector2 output) const;
+};
+
 class SdlPointer {
 public:
-    // `windowToOutput` turns window coordinates into output pixels (they differ on high-density displays).
-    void Handle(const SDL_Event& event, Vector2 windowToOutput, Vector2 outputSize);
+    void Handle(const SDL_Event& event, const PointerSpace& space);
     // Lets go, for when the window loses the pointer (focus lost).
     void Release();
     // After a frame has seen the state: a release that waited for it takes effect.

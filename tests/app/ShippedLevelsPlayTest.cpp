@@ -1,0 +1,88 @@
+// Every shipped level, regular and bonus, solved in the running game on the headless backend by a finger
+// that moves along the level's path at a steady speed and lifts on the last point: at 60 frames a second
+// and at 15, where the samples lie far apart and off the corners.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gameplay/GameManager.h"
+#include "gameplay/Level.h"
+#include "gameplay/LevelTemplate.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Resources.h"
+#include "support/GameSession.h"
+
+using engine::Vector2;
+using testsupport::GameSession;
+
+namespace {
+
+constexpr float kFingerSpeed = 6.0f;  // world units a second: the figure's width in well under a second
+
+// The id of every shipped level and whether it is a bonus level.
+std::vector<std::pair<std::string, bool>> ShippedLevels() {
+    std::vector<std::pair<std::string, bool>> levels;
+    for (const bool bonus : {false, true}) {
+        for (const engine::Template& t : engine::Resources::LoadAllTemplates(bonus ? "Levels/BonusLevels" : "Levels")) {
+            if (t.data.contains("kind") && t.data["kind"] == LevelTemplate::kKind) levels.emplace_back(t.name, bonus);
+        }
+    }
+    return levels;
+}
+
+// The finger's world position `seconds` into a steady movement along the polyline.
+Vector2 Along(const std::vector<Vector2>& path, float seconds) {
+    float left = seconds * kFingerSpeed;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const float length = Vector2::Distance(path[i - 1], path[i]);
+        if (left <= length) return Vector2::Lerp(path[i - 1], path[i], left / length);
+        left -= length;
+    }
+    return path.back();
+}
+
+// Presses on the first corner, holds one frame after another while the finger moves along, and lifts in
+// the frame it arrives at the last corner.
+void Stroke(GameSession& s, const std::vector<Vector2>& path) {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < path.size(); ++i) length += Vector2::Distance(path[i - 1], path[i]);
+    const float step = s.backend().step();
+    const int frames = static_cast<int>(std::ceil(length / kFingerSpeed / step));
+    const auto screen = [](Vector2 world) {
+        const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0.0f});
+        return Vector2{at.x, at.y};
+    };
+    for (int frame = 0; frame < frames; ++frame) {
+        s.backend().SetPointer(true, screen(Along(path, static_cast<float>(frame) * step)));
+        s.backend().Step();
+    }
+    s.backend().SetPointer(false, screen(path.back()));
+    s.backend().Step();
+}
+
+TEST(ShippedLevelsPlay, EveryLevelIsSolvedByAStrokeAlongItsPathAtSixtyAndAtFifteenFramesASecond) {
+    const auto levels = ShippedLevels();
+    ASSERT_GE(levels.size(), 40u);
+    for (const int fps : {60, 15}) {
+        GameSession s({}, {}, true, 1.0f / static_cast<float>(fps));
+        GameManager& game = s.game();
+        std::vector<bool> verdicts;
+        const engine::Connection heard = game.OnLevelJudged.Connect([&](bool solved) { verdicts.push_back(solved); });
+        for (const auto& [id, bonus] : levels) {
+            game.SetLevel(id, bonus);
+            s.Frames(1);
+            const Level* level = game.CurrentLevel();
+            ASSERT_TRUE(level && level->name() == id) << id;
+            std::vector<Vector2> path;
+            for (const engine::Vector3 corner : level->GetPositions()) path.push_back({corner.x, corner.y});
+            verdicts.clear();
+            Stroke(s, path);
+            EXPECT_EQ(verdicts, std::vector<bool>{true}) << id << " at " << fps << " fps";
+        }
+    }
+}
+
+}  // namespace
