@@ -10,6 +10,7 @@
 // rate prompt).
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,7 +222,7 @@ private:
 
     // Judging.
     void BeginStroke(engine::Vector2 pressed);
-    void JudgeLineTo(engine::Vector2 p);
+    void JudgeLineTo(engine::Vector2 p, std::span<const engine::Vector2> area);
     float CatchRadius(const Point& point) const;
     void Reach(Point* point);
     void JudgeStroke(engine::Vector2 end);
@@ -234,7 +235,14 @@ private:
     bool isOutOfDrawArea = false;  // the stroke in progress has left the draw area
     engine::Vector2 strokeFrom_;   // where the line drawn next starts: the press, then each accepted sample
     SegmentJudge segment_;
-    std::vector<std::pair<double, Point*>> reachedAlong_;  // reused: points a line reaches, by place along it
+    // Reused from sample to sample, so judging allocates nothing once a stroke is under way.
+    struct Target {
+        Point* point;
+        engine::Vector2 at;
+        float radius;
+    };
+    std::vector<Target> unreached_;                        // the points not yet reached, where they are
+    std::vector<std::pair<double, Point*>> reachedAlong_;  // the points a line reaches, by place along it
     engine::Vector2 strokeEnd_;    // the last sample of the last stroke ended, where a failed stroke may sound
     int gameSession = 0;
     bool removeAds = false;

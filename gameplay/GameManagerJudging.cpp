@@ -4,6 +4,7 @@
 // far samples is judged by the line the player saw, whatever the frame rate.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "gameplay/Drawer.h"
@@ -24,31 +25,36 @@ void GameManager::BeginStroke(engine::Vector2 pressed) {
 
 void GameManager::JudgeSample(engine::Vector2 p) {
     if (!isLevelStarted || !currentLevel) return;
-    JudgeLineTo(p);
-    if (!currentLevel->IsInDrawArea(p)) {
+    // World positions are taken once a sample: the area and the points, each with its catch radius.
+    const std::span<const engine::Vector2> area = currentLevel->DrawArea();
+    unreached_.clear();
+    for (Point* point : currentLevel->Points) {
+        if (!point->IsChecked()) unreached_.push_back({point, point->WorldPosition(), CatchRadius(*point)});
+    }
+    JudgeLineTo(p, area);
+    if (!area.empty() && !Level::PolyCheck(p, area)) {  // what the level's IsInDrawArea(p) answers
         isOutOfDrawArea = true;
         return;
     }
-    for (Point* point : currentLevel->Points) {
-        if (point->IsChecked()) continue;
-        const engine::Vector2 at = point->WorldPosition();
+    for (const Target& target : unreached_) {
+        if (target.point->IsChecked()) continue;  // reached on the line to this sample
+        const engine::Vector2 at = target.at;
         const float d = std::sqrt((at.x - p.x) * (at.x - p.x) + (at.y - p.y) * (at.y - p.y));
-        if (d <= CatchRadius(*point)) Reach(point);
+        if (d <= target.radius) Reach(target.point);
     }
 }
 
 // The line from the previous sample: it fails the stroke where it leaves the area, and reaches, in the
 // order it passes them, the points it comes near while inside.
-void GameManager::JudgeLineTo(engine::Vector2 p) {
+void GameManager::JudgeLineTo(engine::Vector2 p, std::span<const engine::Vector2> area) {
     const engine::Vector2 from = std::exchange(strokeFrom_, p);
     if (from == p) return;
-    segment_.Judge(from, p, currentLevel->DrawArea());
+    segment_.Judge(from, p, area);
     if (segment_.LeavesArea()) isOutOfDrawArea = true;
     reachedAlong_.clear();
-    for (Point* point : currentLevel->Points) {
-        if (point->IsChecked()) continue;
-        if (const auto along = segment_.FirstReach(point->WorldPosition(), CatchRadius(*point))) {
-            reachedAlong_.emplace_back(*along, point);
+    for (const Target& target : unreached_) {
+        if (const auto along = segment_.FirstReach(target.at, target.radius)) {
+            reachedAlong_.emplace_back(*along, target.point);
         }
     }
     std::stable_sort(reachedAlong_.begin(), reachedAlong_.end(),

@@ -57,6 +57,11 @@ void SegmentJudge::Judge(Vector2 from, Vector2 to, std::span<const Vector2> area
 }
 
 void SegmentJudge::AddCrossings(Vector2 c, Vector2 d) {
+    // Most edges lie well away from a short line: their boxes do not even overlap.
+    if (std::max(c.x, d.x) < std::min(from_.x, to_.x) || std::min(c.x, d.x) > std::max(from_.x, to_.x) ||
+        std::max(c.y, d.y) < std::min(from_.y, to_.y) || std::min(c.y, d.y) > std::max(from_.y, to_.y)) {
+        return;
+    }
     const double rx = double(to_.x) - from_.x, ry = double(to_.y) - from_.y;
     const double sx = double(d.x) - c.x, sy = double(d.y) - c.y;
     const double qx = double(c.x) - from_.x, qy = double(c.y) - from_.y;

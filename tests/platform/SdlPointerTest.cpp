@@ -42,6 +42,7 @@ TEST(SdlPointerTest, MouseGivesHeldAndBottomLeftPixelCentres) {
     EXPECT_EQ(pointer.position(), Vector2(30.5f, 99.5f));
     pointer.Handle(Mouse(SDL_MOUSEBUTTONUP, 30, 0), kWhole);
     EXPECT_FALSE(pointer.held());
+    pointer.FrameDone();
 
     pointer.Handle(Mouse(SDL_MOUSEMOTION, 10, 20), kDense);
     EXPECT_EQ(pointer.position(), Vector2(20.5f, 59.5f));
@@ -61,6 +62,30 @@ TEST(SdlPointerTest, TapBetweenTwoFramesIsHeldForOneFrame) {
     pointer.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 6, 6), kWhole);
     pointer.FrameDone();
     EXPECT_TRUE(pointer.held());
+}
+
+TEST(SdlPointerTest, TheFrameThatSeesTheReleaseSeesWhereTheButtonCameUp) {
+    SdlPointer pointer;
+    pointer.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20), kWhole);
+    pointer.FrameDone();
+    pointer.Handle(Mouse(SDL_MOUSEMOTION, 40, 20), kWhole);
+    pointer.Handle(Mouse(SDL_MOUSEBUTTONUP, 50, 20), kWhole);
+    pointer.Handle(Mouse(SDL_MOUSEMOTION, 60, 20), kWhole);  // the mouse moves on after the lift
+    EXPECT_FALSE(pointer.held());
+    EXPECT_EQ(pointer.position(), Vector2(50.5f, 79.5f));
+    pointer.FrameDone();
+    pointer.Handle(Mouse(SDL_MOUSEMOTION, 70, 20), kWhole);
+    EXPECT_EQ(pointer.position(), Vector2(70.5f, 79.5f));
+
+    // Pressed and released between two frames: held for one frame, and up in the next, both at the lift.
+    pointer.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), kWhole);
+    pointer.Handle(Mouse(SDL_MOUSEBUTTONUP, 20, 10), kWhole);
+    pointer.Handle(Mouse(SDL_MOUSEMOTION, 30, 10), kWhole);
+    EXPECT_TRUE(pointer.held());
+    pointer.FrameDone();
+    pointer.Handle(Mouse(SDL_MOUSEMOTION, 40, 10), kWhole);
+    EXPECT_FALSE(pointer.held());
+    EXPECT_EQ(pointer.position(), Vector2(20.5f, 89.5f));
 }
 
 TEST(SdlPointerTest, OtherButtonsAndTouchEchoesAreIgnored) {

@@ -37,7 +37,9 @@ void SdlPointer::Handle(const SDL_Event& event, const PointerSpace& space) {
             return;
         }
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) return;
+            // Until a frame has seen the release, the pointer stays where the button came up: that is the
+            // stroke's last sample, not where the mouse drifted after it.
+            if (event.motion.which == SDL_TOUCH_MOUSEID || fingerDown_ || liftUnseen_) return;
             position_ = space.FromOutput(FromWindow(event.motion.x, event.motion.y, space));
             return;
         case SDL_FINGERDOWN: {
@@ -69,9 +71,11 @@ void SdlPointer::Press(Vector2 at) {
     held_ = true;
     seen_ = false;
     releaseWaiting_ = false;
+    liftUnseen_ = false;
 }
 
 void SdlPointer::Lift() {
+    liftUnseen_ = true;
     if (seen_) {
         held_ = false;
     } else {
@@ -90,7 +94,9 @@ void SdlPointer::FrameDone() {
     if (releaseWaiting_) {
         held_ = false;
         releaseWaiting_ = false;
+        return;  // the next frame is the one that sees the release
     }
+    liftUnseen_ = false;
 }
 
 }  // namespace engine

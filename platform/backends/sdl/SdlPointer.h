@@ -39,6 +39,7 @@ private:
     bool held_ = false;
     bool seen_ = true;             // a frame has seen the current press
     bool releaseWaiting_ = false;  // released before any frame saw the press
+    bool liftUnseen_ = false;      // released, and no frame has seen it yet
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
     Vector2 position_;
