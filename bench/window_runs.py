@@ -6,6 +6,7 @@ Needs a display server that is already running (DISPLAY), so its own start is no
 
     Xvfb :93 -screen 0 1280x1024x24 & DISPLAY=:93 bench/window_runs.py first-frame --runs 7
     DISPLAY=:93 bench/window_runs.py peak-memory --runs 5
+    DISPLAY=:93 bench/window_runs.py still-cpu --runs 3
 
 first-frame: the clock starts just before the game is spawned and stops when its log line
 "First frame shown" arrives on the pipe (the game writes its log line by line). Every run uses the same
@@ -60,6 +61,28 @@ def peak_mib(game, data, scenario):
     return usage.ru_maxrss / 1024.0
 
 
+def cpu_seconds(pid):
+    fields = open(f"/proc/{pid}/stat").read().rpartition(")")[2].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def still_cpu_percent(game, data, scenario, seconds=10.0):
+    subprocess.run([game, "--headless", "--data", data, "--autoplay", "4"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+    with subprocess.Popen([game, "--data", data, "--script", scenario], stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, text=True) as process:
+        for line in process.stdout:
+            if "Set level:" in line:
+                break
+        time.sleep(2.0)  # the level's opening animation
+        start_wall, start_cpu = time.monotonic(), cpu_seconds(process.pid)
+        time.sleep(seconds)
+        share = (cpu_seconds(process.pid) - start_cpu) / (time.monotonic() - start_wall) * 100.0
+        process.kill()
+        process.wait()
+    return share
+
+
 def report(name, unit, values):
     print(f"{name}: median {statistics.median(values):.1f} {unit}, {len(values)} runs, "
           f"min-max {min(values):.1f}-{max(values):.1f} {unit}")
@@ -68,7 +91,7 @@ def report(name, unit, values):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("figure", choices=["first-frame", "peak-memory"])
+    parser.add_argument("figure", choices=["first-frame", "peak-memory", "still-cpu"])
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "..", "build", "penstroke"))
     args = parser.parse_args()
@@ -80,6 +103,10 @@ def main():
             scenario = write_scenario(folder, {"actions": [{"frames": 1}]})
             first_frame_ms(args.game, data, scenario)  # prepares the data folder, warms the file cache
             report("exec to first frame", "ms", [first_frame_ms(args.game, data, scenario) for _ in range(args.runs)])
+        elif args.figure == "still-cpu":
+            scenario = write_scenario(folder, {"actions": [{"tap": "PlayButton"}, {"wait": 30.0}]})
+            values = [still_cpu_percent(args.game, os.path.join(data, str(run)), scenario) for run in range(args.runs)]
+            report("CPU on a still level", "% of a core", values)
         else:
             scenario = write_scenario(folder, PLAY_TWO_LEVELS)
             values = []
