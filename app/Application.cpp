@@ -63,13 +63,20 @@ int PlayScripted(engine::Engine& engine, engine::Backend& backend, const Command
 
 // Either backend, the same way: a scenario or the autoplay drives the frames when given, the player
 // otherwise; the picture and the dump are written at the end.
-int Run(engine::Engine& engine, const CommandLine& cl) {
-    const std::unique_ptr<engine::Backend> backend = MakeBackend(engine, cl);
+int Run(std::unique_ptr<engine::Engine> running, const CommandLine& cl) {
+    engine::Engine& engine = *running;
+    std::unique_ptr<engine::Backend> backend = MakeBackend(engine, cl);
     if (!backend->Open()) return 1;
     OpenFirstScene(engine);
     int status = 0;
     if (cl.scriptFile.empty() && !cl.autoplayLevels) {
         backend->Play();
+        if (backend->framesGoOn()) {
+            // A browser calls the frames after main has returned: they need both for the page's life.
+            (void)backend.release();
+            (void)running.release();
+            return 0;
+        }
     } else {
         backend->Step();
         status = PlayScripted(engine, *backend, cl);
@@ -117,9 +124,9 @@ int Main(int argc, char** argv) {
         engine::MergeSettings(*settings, {{"screen", {{"width", cl->windowSize->first}, {"height", cl->windowSize->second}}}});
     }
     const std::filesystem::path data = cl->dataFolder.empty() ? engine::DefaultDataFolder() : cl->dataFolder;
-    engine::Engine engine({data, std::move(*settings)});
-    RegisterScenes(engine.scenes());
-    return Run(engine, *cl);
+    auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{data, std::move(*settings)});
+    RegisterScenes(engine->scenes());
+    return Run(std::move(engine), *cl);
 }
 
 }  // namespace application

@@ -2,10 +2,12 @@
 
 #include <charconv>
 
+#include "platform/engine/FromChars.h"
+
 namespace {
 
 bool ParseNumber(const std::string& text, float& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 

@@ -139,13 +139,15 @@ Vector2 Extensions::GetSnapToPositionToBringChildIntoView(const engine::ScrollRe
 
 void Extensions::SetAnchor(RectTransform& source, AnchorPresets allign, int offsetX, int offsetY) {
     source.anchoredPosition = {static_cast<float>(offsetX), static_cast<float>(offsetY)};
-    const auto found = std::ranges::find(kAnchorPresets, allign, &AnchorPreset::preset);
+    const auto found = std::find_if(kAnchorPresets.begin(), kAnchorPresets.end(),
+                                    [allign](const AnchorPreset& entry) { return entry.preset == allign; });
     if (found == kAnchorPresets.end()) return;
     source.anchorMin = found->min;
     source.anchorMax = found->max;
 }
 
 void Extensions::SetPivot(RectTransform& source, PivotPresets preset) {
-    const auto found = std::ranges::find(kPivotPresets, preset, &PivotPreset::preset);
+    const auto found = std::find_if(kPivotPresets.begin(), kPivotPresets.end(),
+                                    [preset](const PivotPreset& entry) { return entry.preset == preset; });
     if (found != kPivotPresets.end()) source.pivot = found->pivot;
 }

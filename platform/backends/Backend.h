@@ -29,11 +29,15 @@ public:
     // Readies what the backend needs (a window); false, with an error line, when it cannot run.
     virtual bool Open() { return true; }
     // Frames for the player until the run ends: a window runs until it is closed, headless runs one frame.
+    // In a browser it returns at once and the page goes on calling the frames (framesGoOn()).
     virtual void Play() = 0;
     // The last frame as a PNG file; false, with an error line, when it cannot be written.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     // The player ended the run (closed the window): scripted frames are no longer run.
     bool closed() const { return closed_; }
+    // Play returned while the player's frames go on, called by a browser: the engine and the backend
+    // must stay for them.
+    bool framesGoOn() const { return framesGoOn_; }
 
     // The pointer as the next scripted frames will see it (screen pixels, origin bottom-left).
     void SetPointer(bool held, Vector2 screenPosition);
@@ -56,6 +60,7 @@ protected:
     // Frames the player drove, counted with the scripted ones.
     void CountFrame() { ++frames_; }
     void Close() { closed_ = true; }
+    void FramesGoOn() { framesGoOn_ = true; }
     // From here on the local date-time is the system's (the player's frames take real time).
     void FollowSystemClock();
 
@@ -67,6 +72,7 @@ private:
     Vector2 position_;
     int64_t frames_ = 0;
     bool closed_ = false;
+    bool framesGoOn_ = false;
 };
 
 }  // namespace engine

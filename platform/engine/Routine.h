@@ -12,13 +12,14 @@
 // predicate capturing such values goes into a named awaiter first:
 //   auto ready = WaitUntil([request] { return request->IsDone(); });
 //   co_await ready;
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <variant>
+
+#include "platform/engine/Coroutine.h"
 
 namespace engine {
 
@@ -41,12 +42,12 @@ class Routine {
 public:
     struct promise_type {
         routine_detail::Wait wait = routine_detail::NextFrameWait{};
-        std::coroutine_handle<promise_type> child;  // a nested routine awaited by this one
+        co::coroutine_handle<promise_type> child;  // a nested routine awaited by this one
         bool finished = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept {
             finished = true;
             return {};
         }
@@ -56,7 +57,7 @@ public:
             if (child) child.destroy();
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -4,6 +4,7 @@
 // reverse order. A backend or a test replaces one in its slot, so the order stays the install order.
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>

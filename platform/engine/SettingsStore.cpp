@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -145,6 +146,8 @@ struct SettingsStore::Impl {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     sqlite3_stmt* selectAll = nullptr;
+    bool onDisk = false;  // false for the in-memory fallback, whose writes are never durable
+    std::function<void()> onDurableWrite;
 
     // Opens the file, moving a damaged one aside; an unusable file gives a store in memory.
     static std::unique_ptr<Impl> Create(const fs::path& file);
@@ -217,17 +220,34 @@ struct SettingsStore::Impl {
     template <typename T>
     void Put(const std::string& key, T value) {
         Use use(upsert);
-        if (use.Bind(1, key).Bind(2, value).Step() != SQLITE_DONE) LogFailure("write of key " + QuotedForLog(key));
+        if (use.Bind(1, key).Bind(2, value).Step() != SQLITE_DONE) {
+            LogFailure("write of key " + QuotedForLog(key));
+            return;
+        }
+        Committed();
     }
 
     void Delete(const std::string& key) {
         Use use(remove);
-        if (use.Bind(1, key).Step() != SQLITE_DONE) LogFailure("deletion of key " + QuotedForLog(key));
+        if (use.Bind(1, key).Step() != SQLITE_DONE) {
+            LogFailure("deletion of key " + QuotedForLog(key));
+            return;
+        }
+        Committed();
     }
 
     void DeleteAll() {
         Use use(removeAll);
-        if (use.Step() != SQLITE_DONE) LogFailure("deletion of all keys");
+        if (use.Step() != SQLITE_DONE) {
+            LogFailure("deletion of all keys");
+            return;
+        }
+        Committed();
+    }
+
+    // Every durable commit ends here.
+    void Committed() const {
+        if (onDisk && onDurableWrite) onDurableWrite();
     }
 
     // Calls `row` with each (key, value) in key order.
@@ -262,7 +282,10 @@ std::unique_ptr<SettingsStore::Impl> SettingsStore::Impl::Create(const fs::path&
             outcome = impl->Open(file.string());
         }
     }
-    if (outcome.result == OpenResult::Ok) return impl;
+    if (outcome.result == OpenResult::Ok) {
+        impl->onDisk = true;
+        return impl;
+    }
     Log::Error("Settings database \"{0}\" cannot be opened ({1}); settings are kept in memory and will not persist",
                file.string(), outcome.problem);
     impl = std::make_unique<Impl>();
@@ -322,6 +345,8 @@ void SettingsStore::DeleteKey(const std::string& key) { impl_->Delete(key); }
 void SettingsStore::DeleteAll() { impl_->DeleteAll(); }
 
 void SettingsStore::Save() {}
+
+void SettingsStore::OnDurableWrite(std::function<void()> listener) { impl_->onDurableWrite = std::move(listener); }
 
 std::vector<std::string> SettingsStore::Keys() const {
     std::vector<std::string> keys;

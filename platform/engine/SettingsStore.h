@@ -4,6 +4,7 @@
 // One store is used from one thread (the main thread); other connections to the same file may coexist.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     void DeleteAll();
     // Writes are already durable; kept because callers save after each change.
     void Save();
+    // Called after each write that has been committed to the file (never for the in-memory fallback,
+    // nor for a failed or refused write); the web build copies the data folder to lasting storage
+    // there. One listener; an empty function removes it.
+    void OnDurableWrite(std::function<void()> listener);
 
     // Sorted by key.
     std::vector<std::string> Keys() const;

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/engine/FromChars.h"
+
 namespace engine {
 namespace {
 
@@ -12,7 +14,7 @@ template <typename T>
 T ParseWhole(const std::string& text) {
     T result{};
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, result);
+    const auto [stop, error] = FromChars(text.data(), end, result);
     return error == std::errc() && stop == end ? result : T{};
 }
 

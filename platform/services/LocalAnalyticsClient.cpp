@@ -1,5 +1,7 @@
 #include "platform/services/LocalAnalyticsClient.h"
 
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "platform/engine/Engine.h"
@@ -12,16 +14,24 @@ namespace engine {
 namespace {
 
 // A completion runs on a thread of its own, as the device's library runs it, while the frame waits for
-// it: so it always lands at the same point of the same frame.
+// it: so it always lands at the same point of the same frame. Where no thread can be had (a browser
+// page has only its own) it runs on this one, at that same point.
 void OnWorkerThread(const std::function<void()>& completion) {
-    std::thread worker([&completion] {
+    const auto guarded = [&completion] {
         try {
             completion();
         } catch (const std::exception& e) {
             Log::Error("An analytics client completion failed: {0}", e.what());
         }
-    });
-    worker.join();
+    };
+    std::optional<std::thread> worker;
+    try {
+        worker.emplace(guarded);
+    } catch (const std::system_error&) {
+        guarded();
+        return;
+    }
+    worker->join();
 }
 
 // A step waiting for its latency, re-posted once a frame until it is due.

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include <openssl/evp.h>
-#include <openssl/sha.h>
+#include <nettle/base64.h>
+#include <nettle/sha2.h>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -12,11 +12,14 @@ namespace engine {
 namespace {
 
 std::string Signature(const std::string& purchaseJson) {
-    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
-    SHA256(reinterpret_cast<const unsigned char*>(purchaseJson.data()), purchaseJson.size(), digest.data());
-    std::array<unsigned char, 4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1> encoded{};
-    const int length = EVP_EncodeBlock(encoded.data(), digest.data(), static_cast<int>(digest.size()));
-    return std::string(reinterpret_cast<const char*>(encoded.data()), static_cast<std::size_t>(length));
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, purchaseJson.size(), reinterpret_cast<const uint8_t*>(purchaseJson.data()));
+    std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
+    sha256_digest(&context, digest.size(), digest.data());
+    std::array<char, BASE64_ENCODE_RAW_LENGTH(SHA256_DIGEST_SIZE)> encoded{};
+    base64_encode_raw(encoded.data(), digest.size(), digest.data());
+    return std::string(encoded.data(), encoded.size());
 }
 
 // The member as a string, or empty when the document is not an object with such a string member.

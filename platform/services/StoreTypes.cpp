@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/engine/FromChars.h"
+
 namespace engine {
 namespace {
 
@@ -83,7 +85,7 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
 
 float Decimal::ToFloat() const {
     float value = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = FromChars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) {
         // Too large, or too small to tell from zero.
         const std::string_view whole = std::string_view(text).substr(0, text.find('.'));

@@ -38,8 +38,10 @@ WebLimits WebLimits::FromSettings(const nlohmann::json& section) {
     }
     // A time-out beyond a day is a mistake, not a wish to wait forever.
     constexpr int kLongestTimeoutSeconds = 24 * 60 * 60;
-    limits.maxAnswerBytes = PositiveMember<std::size_t>(section, "maxAnswerBytes", kDefaultMaxAnswerBytes,
-                                                        std::numeric_limits<long long>::max());
+    // The most a size holds where sizes have 32 bits (a browser's), and what JSON's integers hold elsewhere.
+    constexpr auto kLargestAnswer = static_cast<std::size_t>(std::min<unsigned long long>(
+        std::numeric_limits<long long>::max(), std::numeric_limits<std::size_t>::max()));
+    limits.maxAnswerBytes = PositiveMember<std::size_t>(section, "maxAnswerBytes", kDefaultMaxAnswerBytes, kLargestAnswer);
     limits.defaultTimeoutSeconds =
         PositiveMember<int>(section, "defaultTimeoutSeconds", kDefaultTimeoutSeconds, kLongestTimeoutSeconds);
     return limits;

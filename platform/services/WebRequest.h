@@ -1,7 +1,8 @@
 #pragma once
-// HTTP GET and POST requests on libcurl's multi interface. The client is polled once a frame from the
-// main thread, so completions (and their callbacks) always arrive on the main thread; a command-line
-// tool without a frame loop waits for its request instead.
+// HTTP GET and POST requests, carried by libcurl's multi interface (the browser's fetch in the web
+// build; see WebTransport.h). The client is polled once a frame from the main thread, so completions
+// (and their callbacks) always arrive on the main thread; a command-line tool without a frame loop
+// waits for its request instead.
 #include <chrono>
 #include <functional>
 #include <memory>

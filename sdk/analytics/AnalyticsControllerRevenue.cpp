@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FromChars.h"
 #include "platform/engine/Log.h"
 #include "sdk/BuildSwitches.h"
 #include "sdk/ads/AdsController.h"
@@ -57,7 +58,7 @@ Decimal DecimalOf(float price) {
 #if SDK_ANALYTICS_CONVERT_AUTO_REVENUE
 double DoubleOf(const Decimal& decimal) {
     double value = 0;
-    std::from_chars(decimal.text.data(), decimal.text.data() + decimal.text.size(), value);
+    engine::FromChars(decimal.text.data(), decimal.text.data() + decimal.text.size(), value);
     return value;
 }
 #endif

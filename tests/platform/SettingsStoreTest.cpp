@@ -290,4 +290,45 @@ TEST_F(SettingsStoreTest, AnUnusableFileFallsBackToMemoryWithAnErrorLine) {
     EXPECT_TRUE(MovedAside(folder.path()).empty());
 }
 
+// What another connection reads for the key right now, or "" when it finds none.
+std::string ReadFromOutside(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE name = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(SettingsStoreTest, EachCommittedWriteIsAnnouncedOnceAfterItReachedTheFile) {
+    SettingsStore store(file);
+    std::vector<std::string> seen;  // what another reader found at each announcement
+    store.OnDurableWrite([&] { seen.push_back(ReadFromOutside(file, "level")); });
+    store.SetInt("level", 3);
+    store.SetString("level", "L4");
+    store.SetFloat("volume", 0.5f);
+    store.DeleteKey("level");
+    store.SetInt("level", 5);
+    store.DeleteAll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"3", "L4", "L4", "", "5", ""}));
+}
+
+TEST_F(SettingsStoreTest, RefusedWritesAndTheInMemoryFallbackAnnounceNothing) {
+    int announced = 0;
+    SettingsStore store(file);
+    store.OnDurableWrite([&] { ++announced; });
+    store.SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    SettingsStore inMemory(folder.path());  // a folder cannot be a database file
+    inMemory.OnDurableWrite([&] { ++announced; });
+    inMemory.SetInt("sound", 1);
+    store.OnDurableWrite({});
+    store.SetInt("sound", 1);
+    EXPECT_EQ(announced, 0);
+}
+
 }  // namespace

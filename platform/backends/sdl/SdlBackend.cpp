@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/sdl/FrameCounter.h"
 #include "platform/backends/sdl/Letterbox.h"
+#include "platform/backends/sdl/PlayerLoop.h"
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/backends/sdl/Screenshot.h"
 #include "platform/backends/sdl/SdlAudioBackend.h"
@@ -58,8 +61,13 @@ public:
     Window& operator=(const Window&) = delete;
 
     bool Open(const WindowOptions& options);
-    void Play();
+    // True when the browser calls the frames from now on.
+    bool Play();
     void ScriptedFrame(float delta);
+    // One frame of the player's loop; false once the window has closed.
+    bool PlayerFrame();
+    // Between the player's frames: the display's pace, or an idle wait for events while paused.
+    void Rest();
     bool SaveScreenshot(const std::filesystem::path& file);
 
 private:
@@ -91,9 +99,14 @@ private:
     FrameCounter frames_{Setting<bool>("/debug/frameLog", false)};
     SdlAudioBackend* audio_ = nullptr;  // owned by the service registry
     SdlPointer pointer_;
+    std::optional<SdlSystemServices> desktop_;  // while the player's frames run
+    std::optional<ScopedService<SystemServices>> opensAddresses_;
     PointerSpace pointerSpace_;  // the drawing area in the window's output pixels
     double framePeriod_ = 1.0 / kFallbackRefreshRate;
     Uint64 openedAt_ = 0;
+    Uint64 frameStart_ = 0;
+    Uint64 lastFrame_ = 0;
+    bool paused_ = false;   // the last player's frame found the game paused
     bool shown_ = false;    // a first picture was presented
     bool damaged_ = true;   // the window lost its picture (exposed, resized)
 };
@@ -170,29 +183,43 @@ Uint64 SdlBackend::Window::Period() const {
     return static_cast<Uint64>(framePeriod_ * static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
-void SdlBackend::Window::Play() {
+bool SdlBackend::Window::Play() {
     // A window opens addresses through the desktop, under the product name and platform of the settings.
     const auto& configured = Service<SystemServices>();
-    SdlSystemServices desktop(configured.ProductName(), configured.Platform());
-    const ScopedService<SystemServices> opensAddresses(desktop);
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!backend_.closed()) {
-        const Uint64 start = SDL_GetPerformanceCounter();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) Handle(event, true);
-        if (backend_.closed()) break;
-        if (engine_.paused()) {
-            engine_.Frame(0.0f);  // posted callbacks and web completions still arrive
-            SDL_WaitEventTimeout(nullptr, kPausedPollMs);
-            last = SDL_GetPerformanceCounter();  // time spent away is not game time
-            continue;
-        }
-        Input::BeginFrame(pointer_.held(), pointer_.position());
-        engine_.Frame(std::min(static_cast<float>(SecondsBetween(last, start)), kLongestFrame), [this] { DrawIfChanged(); });
-        pointer_.FrameDone();
-        backend_.CountFrame();
-        last = start;
-        WaitUntil(start + Period());
+    desktop_.emplace(configured.ProductName(), configured.Platform());
+    opensAddresses_.emplace(*desktop_);
+    lastFrame_ = SDL_GetPerformanceCounter();
+    if (RunPlayerLoop([this] { return PlayerFrame(); }, [this] { Rest(); })) return true;
+    opensAddresses_.reset();
+    desktop_.reset();
+    return false;
+}
+
+bool SdlBackend::Window::PlayerFrame() {
+    frameStart_ = SDL_GetPerformanceCounter();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, true);
+    if (backend_.closed()) return false;
+    if (engine_.paused()) {
+        engine_.Frame(0.0f);  // posted callbacks and web completions still arrive
+        paused_ = true;
+        return true;
+    }
+    if (std::exchange(paused_, false)) lastFrame_ = frameStart_;  // time spent away is not game time
+    Input::BeginFrame(pointer_.held(), pointer_.position());
+    engine_.Frame(std::min(static_cast<float>(SecondsBetween(lastFrame_, frameStart_)), kLongestFrame),
+                  [this] { DrawIfChanged(); });
+    pointer_.FrameDone();
+    backend_.CountFrame();
+    lastFrame_ = frameStart_;
+    return true;
+}
+
+void SdlBackend::Window::Rest() {
+    if (paused_) {
+        SDL_WaitEventTimeout(nullptr, kPausedPollMs);
+    } else {
+        WaitUntil(frameStart_ + Period());
     }
 }
 
@@ -369,7 +396,7 @@ bool SdlBackend::Open() {
 void SdlBackend::Play() {
     if (!window_) return;
     FollowSystemClock();
-    window_->Play();
+    if (window_->Play()) FramesGoOn();
 }
 
 bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform/backends/sdl/DrawList.h"
 #include "platform/backends/sdl/SdlHandles.h"
@@ -41,7 +42,8 @@ private:
     struct Key {
         std::string text;
         TextStyle style;
-        auto operator<=>(const Key&) const = default;
+        // By hand: not every standard library compares strings with <=> yet.
+        bool operator<(const Key& other) const { return std::tie(text, style) < std::tie(other.text, other.style); }
     };
     struct Entry {
         TexturePtr texture;

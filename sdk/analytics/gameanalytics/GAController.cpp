@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FromChars.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ServiceRegistry.h"
@@ -163,10 +164,10 @@ int32_t GAController::CentsOf(const Decimal& price) {
     const char* begin = price.text.data();
     const char* end = begin + price.text.size();
     float amount = 0;
-    const auto [at, error] = std::from_chars(begin, end, amount);
+    const auto [at, error] = engine::FromChars(begin, end, amount);
     if (error == std::errc::result_out_of_range && at == end) {
         double magnitude = 0;
-        std::from_chars(begin, end, magnitude);
+        engine::FromChars(begin, end, magnitude);
         return std::fabs(magnitude) < 1 ? 0 : kOutOfRange;  // too small for a float, or too large
     }
     if (error != std::errc() || at != end) {

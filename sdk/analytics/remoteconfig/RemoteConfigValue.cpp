@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/FromChars.h"
+
 namespace SDK::Analytics::RemoteConfig {
 namespace {
 
@@ -36,7 +38,7 @@ int32_t ParseInteger(const std::string& text, const std::string& key) {
 
 double ParseDouble(const std::string& text) {
     double result = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), result);
+    engine::FromChars(text.data(), text.data() + text.size(), result);
     return result;
 }
 

@@ -1,0 +1,283 @@
+// The native transport: libcurl's multi interface, advanced without waiting from Poll.
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/engine/Log.h"
+#include "platform/services/WebTransport.h"
+
+namespace engine {
+namespace {
+
+constexpr long kMaxRedirects = 5;
+constexpr const char* kUserAgent = "Penstroke";
+
+void EnsureCurlInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+            Log::Error("WebClient: curl initialisation failed: {0}", curl_easy_strerror(code));
+        }
+    });
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// "HTTP/1.1 404 Not Found" when the server gave a reason phrase, "HTTP 404" otherwise (HTTP/2 has none).
+std::string ProtocolErrorText(std::string_view statusLine, long code) {
+    const std::string codeText = std::to_string(code);
+    const auto codeStart = statusLine.find(' ');
+    if (statusLine.starts_with("HTTP/") && codeStart != std::string_view::npos) {
+        const std::string_view rest = statusLine.substr(codeStart + 1);
+        const bool sameCode = rest.starts_with(codeText) && rest.substr(codeText.size()).starts_with(' ');
+        if (sameCode && !Trim(rest.substr(codeText.size())).empty()) return std::string(statusLine);
+    }
+    return "HTTP " + codeText;
+}
+
+// Failures after the response started arriving are about its content, the rest about reaching the server.
+WebResult ResultForTransferFailure(CURLcode code) {
+    switch (code) {
+        case CURLE_WRITE_ERROR:
+        case CURLE_BAD_CONTENT_ENCODING: return WebResult::DataProcessingError;
+        default: return WebResult::ConnectionError;
+    }
+}
+
+struct Transfer {
+    Transfer(std::shared_ptr<WebRequest> req, CURL* handle, OutgoingRequest out)
+        : request(std::move(req)), easy(handle), outgoing(std::move(out)), body(outgoing.maxAnswerBytes) {}
+    ~Transfer() {
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    std::shared_ptr<WebRequest> request;
+    CURL* easy;
+    OutgoingRequest outgoing;  // curl reads the body and the header lines from here while it sends
+    curl_slist* headerList = nullptr;
+    AnswerBuffer body;
+    std::string statusLine;  // of the last response, so redirects leave the final one
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+// curl callbacks must not throw; returning a short count makes curl end the transfer with a write error
+// at once, so an answer past the limit is never held.
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+    try {
+        return static_cast<Transfer*>(user)->body.Append({data, size * count}) ? size * count : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    try {
+        const std::string_view line(data, size * count);
+        if (line.starts_with("HTTP/")) static_cast<Transfer*>(user)->statusLine = Trim(line);
+        return size * count;
+    } catch (...) {
+        return 0;
+    }
+}
+
+WebCompletion AnswerOf(Transfer& transfer, CURLcode code) {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (transfer.body.Overflowed() || code == CURLE_FILESIZE_EXCEEDED) {
+        return {transfer.request, WebResult::DataProcessingError, status,
+                WebLimits::AnswerTooLargeError(transfer.outgoing.maxAnswerBytes), {}};
+    }
+    if (code != CURLE_OK) {
+        std::string error(Trim(transfer.errorBuffer));
+        if (error.empty()) error = curl_easy_strerror(code);
+        return {transfer.request, ResultForTransferFailure(code), status, std::move(error), {}};
+    }
+    if (status >= 400) {
+        return {transfer.request, WebResult::ProtocolError, status, ProtocolErrorText(transfer.statusLine, status),
+                transfer.body.Take()};
+    }
+    return {transfer.request, WebResult::Success, status, {}, transfer.body.Take()};
+}
+
+WebCompletion CompletionOf(Transfer& transfer, CURLcode code) {
+    WebCompletion completion = AnswerOf(transfer, code);
+    completion.held = transfer.body.Held();
+    return completion;
+}
+
+// The header lines of the request; false when one cannot be added.
+bool BuildHeaderList(Transfer& transfer) {
+    const OutgoingRequest& out = transfer.outgoing;
+    std::vector<std::string> lines;
+    if (out.body) {
+        lines.push_back("Content-Type: " + out.contentType);
+        lines.emplace_back("Expect:");  // the body goes at once, without waiting for a "100 Continue"
+    }
+    for (const auto& [name, value] : out.headers) lines.push_back(name + ": " + value);
+    for (const std::string& line : lines) {
+        curl_slist* extended = curl_slist_append(transfer.headerList, line.c_str());
+        if (!extended) return false;
+        transfer.headerList = extended;
+    }
+    return true;
+}
+
+// Returns the first option that could not be set, so no request runs with a missing safety option.
+CURLcode Configure(Transfer& transfer, const std::string& url) {
+    CURL* easy = transfer.easy;
+    const OutgoingRequest& out = transfer.outgoing;
+    CURLcode code = BuildHeaderList(transfer) ? CURLE_OK : CURLE_OUT_OF_MEMORY;
+    auto set = [&](CURLoption option, auto value) {
+        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+    };
+    set(CURLOPT_URL, url.c_str());
+    if (out.body) {
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(out.body->size()));
+        set(CURLOPT_POSTFIELDS, out.body->c_str());
+    } else {
+        set(CURLOPT_HTTPGET, 1L);
+    }
+    if (transfer.headerList) set(CURLOPT_HTTPHEADER, transfer.headerList);
+#if LIBCURL_VERSION_NUM >= 0x075500
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    set(CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    set(CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, kMaxRedirects);
+    set(CURLOPT_USERAGENT, kUserAgent);
+    set(CURLOPT_ACCEPT_ENCODING, "");  // every decoding curl supports
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_NOSIGNAL, 1L);  // time-outs must not use signals in a threaded program
+    set(CURLOPT_TIMEOUT, static_cast<long>(out.timeoutSeconds));
+    set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(out.timeoutSeconds));
+    // An announced length past the limit ends the request before its body comes; the write callback
+    // catches the answers that announce none.
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(out.maxAnswerBytes));
+    set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    set(CURLOPT_WRITEFUNCTION, &WriteBody);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+    set(CURLOPT_HEADERFUNCTION, &ReadHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
+    return code;
+}
+
+}  // namespace
+
+std::string PercentEncode(const std::string& text) {
+    if (text.empty()) return {};
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (!escaped) {
+        Log::Error("The text could not be percent-encoded");
+        return {};
+    }
+    std::string result = escaped;
+    curl_free(escaped);
+    return result;
+}
+
+bool IsHttpsOrLoopback(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    const auto part = [&](CURLUPart which) {
+        char* text = nullptr;
+        curl_url_get(parsed.get(), which, &text, 0);
+        std::string value = text ? text : "";
+        curl_free(text);
+        return value;
+    };
+    const std::string scheme = part(CURLUPART_SCHEME);
+    return scheme == "https" || (scheme == "http" && part(CURLUPART_HOST) == "127.0.0.1");
+}
+
+namespace {
+
+class CurlTransport final : public WebTransport {
+public:
+    CurlTransport() : multi_(curl_multi_init()) {}
+
+    ~CurlTransport() override {
+        Abandon();
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+
+    std::string Start(const std::shared_ptr<WebRequest>& request, OutgoingRequest outgoing) override {
+        if (!multi_) return "could not create the transfer set";
+        CURL* easy = curl_easy_init();
+        if (!easy) return "could not create a transfer";
+        auto transfer = std::make_unique<Transfer>(request, easy, std::move(outgoing));
+        if (const CURLcode code = Configure(*transfer, request->Url()); code != CURLE_OK) {
+            return std::string("could not set up the request: ") + curl_easy_strerror(code);
+        }
+        if (const CURLMcode code = curl_multi_add_handle(multi_, easy); code != CURLM_OK) {
+            return std::string("could not start the request: ") + curl_multi_strerror(code);
+        }
+        transfers_.emplace(easy, std::move(transfer));
+        return {};
+    }
+
+    std::vector<WebCompletion> TakeFinished() override {
+        std::vector<WebCompletion> finished;
+        if (!multi_) return finished;
+        int running = 0;
+        if (const CURLMcode code = curl_multi_perform(multi_, &running); code != CURLM_OK) {
+            Log::Warning("WebClient: transfer step failed: {0}", curl_multi_strerror(code));
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            const auto found = transfers_.find(message->easy_handle);
+            if (found == transfers_.end()) continue;
+            finished.push_back(CompletionOf(*found->second, message->data.result));
+            curl_multi_remove_handle(multi_, found->first);
+            transfers_.erase(found);
+        }
+        return finished;
+    }
+
+    bool WaitForProgress(int milliseconds) override {
+        if (multi_) curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
+        return true;
+    }
+
+    std::size_t Running() const override { return transfers_.size(); }
+
+    std::vector<std::shared_ptr<WebRequest>> Abandon() override {
+        std::vector<std::shared_ptr<WebRequest>> requests;
+        for (auto& [easy, transfer] : transfers_) {
+            if (multi_) curl_multi_remove_handle(multi_, easy);
+            requests.push_back(transfer->request);
+        }
+        transfers_.clear();
+        return requests;
+    }
+
+private:
+    CURLM* multi_;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
+};
+
+}  // namespace
+
+std::unique_ptr<WebTransport> MakeWebTransport() {
+    EnsureCurlInitialised();
+    return std::make_unique<CurlTransport>();
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// Page glue, run before the game: loading progress, the data folder over IndexedDB, sound unlocked by
+// the first touch, and the few hooks the browser test reads (first frame, frame times, saves).
+(function () {
+  var bar = document.getElementById('bar');
+  var status = document.getElementById('status');
+  var loading = document.getElementById('loading');
+  var parts = { wasm: { loaded: 0, total: 0 }, data: { loaded: 0, total: 0 } };
+
+  function showProgress() {
+    var loaded = parts.wasm.loaded + parts.data.loaded;
+    var total = parts.wasm.total + parts.data.total;
+    if (!bar || total <= 0) return;
+    var percent = Math.min(100, Math.round((100 * loaded) / total));
+    bar.style.width = percent + '%';
+    loading.setAttribute('aria-valuenow', String(percent));
+  }
+
+  function fail(text) {
+    if (status) status.textContent = text;
+    if (loading) loading.className = 'failed';
+  }
+
+  // The resources package reports "Downloading data... (loaded/total)".
+  Module.setStatus = function (text) {
+    var counts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+    if (counts) {
+      parts.data.loaded = +counts[1];
+      parts.data.total = +counts[2];
+      showProgress();
+    }
+  };
+
+  // The code streams into the compiler as it arrives; counting the bytes on the way feeds the bar.
+  Module.instantiateWasm = function (imports, receiveInstance) {
+    fetch('penstroke.wasm', { credentials: 'same-origin' })
+      .then(function (response) {
+        if (!response.ok) throw new Error('penstroke.wasm: HTTP ' + response.status);
+        parts.wasm.total = +response.headers.get('Content-Length') || 0;
+        var counting = new TransformStream({
+          transform: function (chunk, controller) {
+            parts.wasm.loaded += chunk.byteLength;
+            showProgress();
+            controller.enqueue(chunk);
+          },
+        });
+        var counted = new Response(response.body.pipeThrough(counting), { headers: { 'Content-Type': 'application/wasm' } });
+        return WebAssembly.instantiateStreaming(counted, imports);
+      })
+      .then(function (result) {
+        receiveInstance(result.instance, result.module);
+      })
+      .catch(function (error) {
+        console.error('The game could not be loaded: ' + error);
+        fail('The game could not be loaded.');
+      });
+    return {};
+  };
+
+  Module.onAbort = function () {
+    fail('The game stopped with an error.');
+  };
+
+  // The game's log goes to the console; its first-frame line also ends the loading screen.
+  Module.print = function (text) {
+    console.log(text);
+    if (Module.penstrokeFirstFrameAt === undefined && text.indexOf('First frame shown') >= 0) {
+      Module.penstrokeFirstFrameAt = performance.now();
+      if (loading) loading.style.display = 'none';
+    }
+  };
+  Module.printErr = function (text) {
+    console.warn(text);
+  };
+
+  // Progress: /data is kept in IndexedDB. It is read before the game starts, and written back after
+  // every durable write of the settings store (penstrokeSaveData) and when the page is hidden.
+  var saving = false;
+  var saveAgain = false;
+  Module.penstrokeSaves = 0;
+  Module.penstrokeSaving = function () {
+    return saving || saveAgain;
+  };
+  Module.penstrokeSaveData = function () {
+    if (saving) {
+      saveAgain = true;
+      return;
+    }
+    saving = true;
+    FS.syncfs(false, function (error) {
+      saving = false;
+      if (error) console.error('Progress could not be written to browser storage: ' + error);
+      else Module.penstrokeSaves++;
+      if (saveAgain) {
+        saveAgain = false;
+        Module.penstrokeSaveData();
+      }
+    });
+  };
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('penstroke-data');
+    FS.syncfs(true, function (error) {
+      if (error) console.error('Saved progress could not be read from browser storage (starting afresh): ' + error);
+      removeRunDependency('penstroke-data');
+    });
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module.penstrokeSaveData) Module.penstrokeSaveData();
+  });
+
+  // Browsers start sound only from a gesture: the first touch (or click, or key) resumes it.
+  function resumeSound() {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }
+  ['touchend', 'pointerup', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeSound, { capture: true });
+  });
+
+  // Frame times while penstrokeFrameTimes is an array (the browser test measures a stroke with it).
+  var frameStart = 0;
+  Module.preMainLoop = function () {
+    frameStart = performance.now();
+  };
+  Module.postMainLoop = function () {
+    if (Array.isArray(Module.penstrokeFrameTimes)) Module.penstrokeFrameTimes.push(performance.now() - frameStart);
+  };
+})();
