@@ -36,4 +36,20 @@ void DurableSetLevelRecord(benchmark::State& state) {
 }
 BENCHMARK(DurableSetLevelRecord)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly();
 
+// What a solve stores: its level record and both counters in one write group, one durable commit.
+void DurableSolveGroup(benchmark::State& state) {
+    ScratchFolder folder;
+    engine::SettingsStore store(folder.path() / "settings.db");
+    int solved = 0;
+    for (auto _ : state) {
+        engine::SettingsStore::WriteGroup group(store);
+        ++solved;
+        store.SetString("level_L17", R"({"id":"L17","attempts":)" + std::to_string(solved % 10) +
+                                         R"(,"time":0.0,"completed":true})");
+        store.SetInt("levelIndex", solved % 40);
+        store.SetInt("completedLevels", solved);
+    }
+}
+BENCHMARK(DurableSolveGroup)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly();
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Saturating.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/Haptics.h"
 #include "sdk/ads/AdsController.h"
@@ -39,14 +40,15 @@ void GameManager::Start() {
     SetLevels();
     SetAspectRatio();
     EnableInterstitialByConfig();
-    SetGameSession(engine::Prefs().GetInt(PrefsKeys::GameSession) + 1);
+    SetGameSession(engine::SaturatingAdd(StoredCount(PrefsKeys::GameSession), 1));
     if (analytics && analytics->IsInitialized()) ApplyRemoteConfig();
     WireAdsAndPurchases();
     engine::Haptics::Initialize();
     view->Initialize(*this);
     AddJudgingHandlers();
     sessionStarted_ = true;
-    if (levelIndex >= static_cast<int>(levels.size())) SetLevelIndex(0);
+    if (levelIndex < 0) Log::Warning("Stored levelIndex {0} is below 0; the level list starts over", levelIndex);
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(levels.size())) SetLevelIndex(0);
     SetLevel(levels[levelIndex], false);
 }
 
@@ -67,12 +69,20 @@ const char* GameManager::MissingReference() const {
     return view->MissingReference();
 }
 
-// Straight into the fields: nothing is written back.
+// Straight into the fields: nothing is written back. A position below 0 is put right by Start.
 void GameManager::ReadProgress() {
-    const engine::SettingsStore& prefs = engine::Prefs();
-    lastBonusLevel = prefs.GetInt(PrefsKeys::LastBonusLevel);
-    levelIndex = prefs.GetInt(PrefsKeys::LevelIndex);
-    completedLevels = prefs.GetInt(PrefsKeys::CompletedLevels);
+    lastBonusLevel = StoredCount(PrefsKeys::LastBonusLevel);
+    levelIndex = engine::Prefs().GetInt(PrefsKeys::LevelIndex);
+    completedLevels = StoredCount(PrefsKeys::CompletedLevels);
+}
+
+// Counts since installation cannot be negative: such a stored value counts from 0 (and is stored right
+// at its next change).
+int GameManager::StoredCount(const char* key) {
+    const int stored = engine::Prefs().GetInt(key);
+    if (stored >= 0) return stored;
+    Log::Warning("Stored {0} {1} is below 0; counting from 0", key, stored);
+    return 0;
 }
 
 void GameManager::SetLevels() { levels = config.Levels.front().levels; }
@@ -112,8 +122,10 @@ void GameManager::SetGameSession(int value) {
     gameSession = value;
 }
 
-// The hint button's video badge follows the flag, so a purchase made in play takes it off at once.
+// The hint button's video badge follows the flag, so a purchase made in play takes it off at once. The
+// game's flag and the advertising controller's copy are stored together.
 void GameManager::SetRemoveAds(bool value) {
+    engine::SettingsStore::WriteGroup flags(engine::Prefs());
     Persist(PrefsKeys::RemoveAds, value ? 1 : 0);
     if (ads) ads->SetRemoveAds(value);
     SetCustomKey("remove_ads", engine::BoolText(value));

@@ -161,6 +161,7 @@ private:
     // Start-up.
     const char* MissingReference() const;
     void ReadProgress();
+    static int StoredCount(const char* key);
     void UpdateRemoveAdsButton();
 
     // Opening a level.

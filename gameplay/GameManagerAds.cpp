@@ -6,6 +6,7 @@
 #include "gameplay/Level.h"
 #include "gameplay/PrefsKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Saturating.h"
 #include "sdk/ads/AdsController.h"
 
 using SDK::Monetization::Ads::AdType;
@@ -90,7 +91,7 @@ void GameManager::TipForRewardedVideo() {
 // Whether the advertisement was watched to the end is not asked: the remote rule decides on the reward.
 void GameManager::GiveHint(bool rewarded) {
     const std::string key = itsBonusLevel ? "special_hint_reward" : "reward_hint";
-    const EventParameters parameters = {{"level_number", itsBonusLevel ? lastBonusLevel : completedLevels + 1},
+    const EventParameters parameters = {{"level_number", itsBonusLevel ? lastBonusLevel : engine::SaturatingAdd(completedLevels, 1)},
                                         {"level_name", currentLevel ? currentLevel->name() : "null"},
                                         {"reward", rewarded}};
     ReportEvent(key, parameters);

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Saturating.h"
 #include "platform/services/Haptics.h"
 
 using engine::Log;
@@ -44,7 +45,9 @@ void GameManager::CompleteLevel(bool complete) {
     }
 }
 
+// The record, the position, the solved count and the bonus count of one solve reach the store together.
 void GameManager::SolveLevel() {
+    engine::SettingsStore::WriteGroup progress(engine::Prefs());
     SetIsLevelStarted(false);
     GameData::LevelData record = gameData->Load(currentLevel->name());
     record.completed = true;
@@ -64,7 +67,7 @@ void GameManager::SolveLevel() {
     DecideBonus(completedLevels);
     Celebrate();
     SetLevelIndex(levelIndex + 1);
-    SetCompletedLevels(completedLevels + 1);
+    SetCompletedLevels(engine::SaturatingAdd(completedLevels, 1));
     if (levelIndex >= static_cast<int>(levels.size())) SetLevelIndex(0);  // the list starts over
 }
 
@@ -77,9 +80,10 @@ void GameManager::Celebrate() {
 // ends; the others show how far the next one is.
 void GameManager::DecideBonus(int solvedBefore) {
     const int cadence = levelToShowBonus;
-    if (Remainder(solvedBefore + 1, cadence) != 0) {
+    const int solved = engine::SaturatingAdd(solvedBefore, 1);
+    if (Remainder(solved, cadence) != 0) {
         itsBonusLevel = false;
-        const float percents = Percent(solvedBefore + 1, cadence);
+        const float percents = Percent(solved, cadence);
         const float oldPercent = Percent(solvedBefore, cadence);
         view->SetBonusProgress(oldPercent, percents);
         Log::Info("Percent {0} {1}", oldPercent, percents);
@@ -88,7 +92,7 @@ void GameManager::DecideBonus(int solvedBefore) {
     }
     itsBonusLevel = true;
     firstShow = true;
-    ++lastBonusLevel;
+    lastBonusLevel = engine::SaturatingAdd(lastBonusLevel, 1);
     engine::SettingsStore& prefs = engine::Prefs();
     prefs.SetInt(PrefsKeys::LastBonusLevel, lastBonusLevel);
     prefs.Save();

@@ -1,4 +1,6 @@
 // Opening levels: the regular list, the bonus groups and the way from one level to the next.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "gameplay/Drawer.h"
@@ -8,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Saturating.h"
 
 using engine::Log;
 
@@ -65,7 +68,7 @@ bool GameManager::PlaceLevel(const engine::Template& level) {
 // bonus level's screens show its own group, and the game screen its progress through the group.
 void GameManager::ShowLevelScreens(bool bonus) {
     const BonusLevelComponent& group = GetBonusLevel(bonus ? 1 : 0);
-    view->ShowLevel({.number = completedLevels + 1,
+    view->ShowLevel({.number = engine::SaturatingAdd(completedLevels, 1),
                      .gameCaption = bonus ? group.levelHeader[bonusLevelCount] : "",
                      .completeCaption = group.levelHeader[0],
                      .shaded = group.shaded,
@@ -86,9 +89,9 @@ void GameManager::StartTutorial() {
 // The remainder is taken into the group range also for a negative dividend (asking for the group earned
 // last before any was earned), where a plain remainder would point before the first group.
 const BonusLevelComponent& GameManager::GetBonusLevel(int bonusCounters) const {
-    const int count = static_cast<int>(bonusLevel.bonusLevels.size());
-    const int index = ((lastBonusLevel - bonusCounters) % count + count) % count;
-    return bonusLevel.bonusLevels[index];
+    const int64_t count = static_cast<int64_t>(bonusLevel.bonusLevels.size());
+    const int64_t index = ((int64_t{lastBonusLevel} - bonusCounters) % count + count) % count;
+    return bonusLevel.bonusLevels[static_cast<std::size_t>(index)];
 }
 
 void GameManager::PreviousLevel() {

@@ -6,6 +6,7 @@
 #include "gameplay/Level.h"
 #include "gameplay/PrefsKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Saturating.h"
 
 void GameManager::SetCustomKey(const std::string& key, const std::string& value, bool log) {
     if (reports) reports->SetCustomKey(key, value, log);
@@ -22,14 +23,14 @@ void GameManager::ReportDesignEvent(const std::string& key, const EventParameter
 // At the solve it runs before the solved count grows, so n + 1 is always the level's number.
 void GameManager::LevelStatusReport(bool start) {
     const int n = completedLevels;
-    EventParameters parameters = {{"level_number", n + 1}, {"level_name", currentLevel->name()}};
+    const int number = engine::SaturatingAdd(n, 1);
+    EventParameters parameters = {{"level_number", number}, {"level_name", currentLevel->name()}};
     if (!start) parameters["attempts"] = drawAttempts;
     const std::string key = start ? "level_start" : "level_end";
     ReportEvent(key, parameters);
     if (start && n == 14) ReportEvent("cpi_level_end_light");
     if (start && n == 19) ReportEvent("cpi_level_end_loyalty");
     // Every level up to the 15th, then every tenth solve up to the 90th.
-    const int number = n + 1;
     if (number <= 90 && (n <= 14 || number % 10 == 0) && (number <= 19 || !start)) {
         ReportDesignEvent(fmt::format("{0}_one_{1}", key, number));
     }

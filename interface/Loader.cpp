@@ -38,6 +38,8 @@ void Loader::Start() {
     engine::SettingsStore& prefs = engine::Prefs();
     askForConsent = prefs.GetInt(PrefsKeys::AskForConsent) < 1;
     if (!prefs.HasKey(PrefsKeys::FirstStart)) {
+        // The first start and its report are kept together, so a report is neither lost nor sent twice.
+        engine::SettingsStore::WriteGroup firstStart(prefs);
         prefs.SetInt(PrefsKeys::FirstStart, 1);
         prefs.Save();
         journal->ReportEvent("install_app");
@@ -45,6 +47,7 @@ void Loader::Start() {
     }
     if (askForConsent) {
         // Both switches start on.
+        engine::SettingsStore::WriteGroup switches(prefs);
         Store(PrefsKeys::TermsAndPolicy, true);
         Store(PrefsKeys::AllowConsent, true);
         prefs.Save();
@@ -71,21 +74,25 @@ void Loader::PrivacyPolicy() const { engine::Service<engine::SystemServices>().O
 
 void Loader::Terms() const { engine::Service<engine::SystemServices>().OpenURL(config.TermsUrl); }
 
-// A tap while the game scene loads is not a second start.
+// A tap while the game scene loads is not a second start. The choices, the answered question and the
+// reports they cause are stored together.
 void Loader::Play() {
     if (operation) return;
-    engine::SettingsStore& prefs = engine::Prefs();
-    Store(PrefsKeys::TermsAndPolicy, terms->isOn());
-    Store(PrefsKeys::AllowConsent, consent->isOn());
-    prefs.SetInt(PrefsKeys::AskForConsent, 1);
-    prefs.Save();
-    ads->SetConsent(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
-    journal->ReportEvent("start_app");
-    if (!prefs.HasKey(PrefsKeys::TermsAccepted)) {
-        prefs.SetInt(PrefsKeys::TermsAccepted, 1);
+    {
+        engine::SettingsStore& prefs = engine::Prefs();
+        engine::SettingsStore::WriteGroup choices(prefs);
+        Store(PrefsKeys::TermsAndPolicy, terms->isOn());
+        Store(PrefsKeys::AllowConsent, consent->isOn());
+        prefs.SetInt(PrefsKeys::AskForConsent, 1);
         prefs.Save();
-        journal->ReportEvent("terms_accepted");
-        journal->ReportDesignEvent("terms_accepted");
+        ads->SetConsent(prefs.GetInt(PrefsKeys::AllowConsent) != 0);
+        journal->ReportEvent("start_app");
+        if (!prefs.HasKey(PrefsKeys::TermsAccepted)) {
+            prefs.SetInt(PrefsKeys::TermsAccepted, 1);
+            prefs.Save();
+            journal->ReportEvent("terms_accepted");
+            journal->ReportDesignEvent("terms_accepted");
+        }
     }
     StartCoroutine(LoadAsyncronously());
 }

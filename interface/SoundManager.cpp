@@ -32,6 +32,7 @@ void SoundManager::Awake() {
     if (!soundSource) soundSource = CreateChannel(false);
     if (!musicSource) musicSource = CreateChannel(true);
     engine::SettingsStore& prefs = engine::Prefs();
+    engine::SettingsStore::WriteGroup switches(prefs);
     if (!prefs.HasKey(kSoundKey)) prefs.SetInt(kSoundKey, 1);
     if (!prefs.HasKey(kMusicKey)) prefs.SetInt(kMusicKey, 1);
     prefs.Save();
@@ -59,6 +60,7 @@ void SoundManager::LoadSettings() {
 
 void SoundManager::SaveSettings() {
     engine::SettingsStore& prefs = engine::Prefs();
+    engine::SettingsStore::WriteGroup switches(prefs);
     prefs.SetInt(kSoundKey, sound ? 1 : 0);
     prefs.SetInt(kMusicKey, music ? 1 : 0);
     prefs.Save();

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value settings store: string keys with 32-bit integer, float or string values,
-// kept in an SQLite database. Every write is committed durably before the call returns.
+// kept in an SQLite database. Every write is committed durably before the call returns, or, inside a
+// write group, when the group ends: the keys of one change reach the disk together or not at all.
 // One store is used from one thread (the main thread); other connections to the same file may coexist.
 #include <cstdint>
 #include <filesystem>
@@ -13,9 +14,11 @@ namespace engine {
 
 class SettingsStore {
 public:
-    // Opens (or creates) the database file, creating its folder if needed. A damaged file is moved
-    // aside with an error line and a fresh store is started in its place. If the file cannot be used
-    // at all, an error line says so and the store lives in memory for this run.
+    // Opens (or creates) the database file, creating its folder if needed. A damaged file is moved aside
+    // and every row that can still be read is carried into a fresh store, with an error line that counts
+    // them. A file that can only be read (a read-only folder, a full disk) is played from a copy in
+    // memory, with one warning that progress cannot be saved. If the file cannot be read at all, an error
+    // line says so and the store starts empty in memory.
     explicit SettingsStore(std::filesystem::path file);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -34,12 +37,31 @@ public:
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Writes are already durable; kept because callers save after each change.
+    // Writes are already durable (or are made so by the enclosing write group); kept because callers
+    // save after each change.
     void Save();
-    // Called after each write that has been committed to the file (never for the in-memory fallback,
-    // nor for a failed or refused write); the web build copies the data folder to lasting storage
-    // there. One listener; an empty function removes it.
+    // Called after each commit that reached the file — a write outside a group, or a whole write group
+    // (never for a store kept in memory, nor for a failed or refused commit); the web build copies the
+    // data folder to lasting storage there. One listener; an empty function removes it.
     void OnDurableWrite(std::function<void()> listener);
+
+    // The writes made while a group lives go into one transaction with one durable commit when it ends,
+    // so a change that spans several keys is stored whole or not at all. Groups nest: the outermost one
+    // commits. A failed write or commit rolls the whole group back, with an error line; when the disk
+    // refuses it (full, read-only, failing), the store goes on in memory from then on, with one warning.
+    class WriteGroup {
+    public:
+        explicit WriteGroup(SettingsStore& store);
+        ~WriteGroup();
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
+
+    // False when changes stay in memory for this run (the file could only be read, or refused a commit).
+    bool IsPersistent() const;
 
     // Sorted by key.
     std::vector<std::string> Keys() const;

@@ -52,30 +52,31 @@ void EventLog::Flush() {
 }
 
 // One transaction for everything appended since the last flush: a commit per event would cost more
-// than the event itself.
+// than the event itself. A database that refuses the events (a read-only folder, a full disk) is left
+// alone for the rest of the run after one warning, rather than tried again every frame.
 void EventLog::FlushLocked() const {
     if (!impl_->insert) {
         written_ = events_.size();
         return;
     }
     if (written_ == events_.size()) return;
-    sqlite3_exec(impl_->db, "BEGIN", nullptr, nullptr, nullptr);
-    for (; written_ < events_.size(); ++written_) {
+    int result = sqlite3_exec(impl_->db, "BEGIN", nullptr, nullptr, nullptr);
+    for (; result == SQLITE_OK && written_ < events_.size(); ++written_) {
         const DeliveredEvent& event = events_[written_];
         const std::string params = event.params.dump();
         sqlite3_bind_text(impl_->insert, 1, event.service.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(impl_->insert, 2, event.kind.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(impl_->insert, 3, event.name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(impl_->insert, 4, params.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(impl_->insert) != SQLITE_DONE) {
-            Log::Warning("Event log write failed: {0}", sqlite3_errmsg(impl_->db));
-        }
+        if (sqlite3_step(impl_->insert) != SQLITE_DONE) result = sqlite3_errcode(impl_->db);
         sqlite3_reset(impl_->insert);
     }
-    if (sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Log::Warning("Event log write failed: {0}", sqlite3_errmsg(impl_->db));
-        sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    if (result == SQLITE_OK) result = sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK) return;
+    Log::Warning("Event log write failed: {0}; events are kept in memory only", sqlite3_errmsg(impl_->db));
+    if (sqlite3_get_autocommit(impl_->db) == 0) sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    written_ = events_.size();
+    impl_ = std::make_unique<Impl>();
 }
 
 std::vector<DeliveredEvent> EventLog::Events() const {

@@ -38,7 +38,7 @@ public:
 private:
     struct Impl;
     mutable std::mutex mutex_;
-    std::unique_ptr<Impl> impl_;
+    mutable std::unique_ptr<Impl> impl_;  // replaced by none when the database refuses events
     void FlushLocked() const;
 
     std::vector<DeliveredEvent> events_;

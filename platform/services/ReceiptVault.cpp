@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SettingsSalvage.h"
 
 namespace engine {
 
@@ -37,9 +38,20 @@ ReceiptVault::ReceiptVault(std::filesystem::path databaseFile) : impl_(std::make
         Log::Error("Store receipts unavailable in {0}: {1}; purchases are kept for this run only",
                    databaseFile.string(), impl_->db ? sqlite3_errmsg(impl_->db) : "cannot open");
         impl_ = std::make_unique<Impl>();
+        LoadReadOnly(databaseFile);
         return;
     }
     Load();
+}
+
+// A database that can only be read (a read-only folder) still holds the purchases made before.
+void ReceiptVault::LoadReadOnly(const std::filesystem::path& databaseFile) {
+    std::string problem;
+    impl_->db = settings::OpenForReading(databaseFile, problem);
+    if (!impl_->db) return;
+    Load();
+    sqlite3_close(impl_->db);
+    impl_->db = nullptr;
 }
 
 ReceiptVault::~ReceiptVault() = default;

@@ -2,7 +2,7 @@
 // The local store's receipts, kept in their own table ("store_receipts") of the settings database so
 // that ownership survives restarts, and a clear of the player's settings does not take purchases with
 // it. Every change is committed before the call returns. Without a usable database the receipts live in
-// memory for this run, with an error line.
+// memory for this run, with an error line, starting from those a read-only database still holds.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -39,6 +39,7 @@ private:
     // Runs one statement with text bindings; false (with an error line) when it fails.
     bool Execute(const char* sql, const std::vector<std::string>& bindings);
     void Load();
+    void LoadReadOnly(const std::filesystem::path& databaseFile);
 
     std::unique_ptr<Impl> impl_;
     std::vector<ReceiptRecord> records_;

@@ -237,13 +237,14 @@ struct Damage {
     const char* name;
     std::streamoff offset;  // where garbage overwrites a valid store of a few pages
     std::size_t length;
+    std::size_t keptAtLeast;  // rows that must survive it
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedSettingsStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedSettingsStoreTest, IsMovedAsideAndAFreshStoreStarts) {
+TEST_P(DamagedSettingsStoreTest, IsMovedAsideAndItsReadableRowsCarriedIntoAFreshStore) {
     {
         SettingsStore store(file);
         for (int level = 1; level <= 300; ++level) store.SetString("level_L" + std::to_string(level), kLevelRecord);
@@ -257,7 +258,17 @@ TEST_P(DamagedSettingsStoreTest, IsMovedAsideAndAFreshStoreStarts) {
         SettingsStore store(file);
         EXPECT_TRUE(Log::Contains(LogLevel::Error, "is damaged"));
         EXPECT_TRUE(Log::Contains(LogLevel::Error, "moved it aside"));
-        EXPECT_FALSE(store.HasKey("levelIndex"));
+        // What was carried over is what was stored, and the line counts it.
+        const std::vector<std::string> kept = store.Keys();
+        for (const std::string& key : kept) {
+            if (key == "levelIndex") {
+                EXPECT_EQ(store.GetInt(key), 3);
+            } else {
+                EXPECT_EQ(store.GetString(key), kLevelRecord) << key;
+            }
+        }
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "settings: " + std::to_string(kept.size()) + " row")) << kept.size();
+        EXPECT_GE(kept.size(), GetParam().keptAtLeast);
         store.SetInt("levelIndex", 1);
     }
     auto aside = MovedAside(folder.path());
@@ -272,8 +283,8 @@ TEST_P(DamagedSettingsStoreTest, IsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedSettingsStoreTest,
                          // The header; a whole page; cell offsets within a page (caught by the integrity check).
-                         ::testing::Values(Damage{"NotADatabase", 0, 4096}, Damage{"DamagedPage", 4096, 4096},
-                                           Damage{"DamagedCells", 8192 + 108, 64}),
+                         ::testing::Values(Damage{"NotADatabase", 0, 4096, 0}, Damage{"DamagedPage", 4096, 4096, 0},
+                                           Damage{"DamagedCells", 8192 + 108, 64, 250}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, CreatesAMissingFolder) {

@@ -9,11 +9,12 @@
 
 namespace testsupport {
 
-GameRun RunGame(const TempFolder& dir, const std::string& scenario, const std::string& flags, const std::string& name) {
+GameRun RunGame(const TempFolder& dir, const std::string& scenario, const std::string& flags, const std::string& name,
+                const std::string& launcher) {
     const auto dump = dir / (name + "-dump.json");
     const auto output = dir / (name + "-out.txt");
     std::filesystem::remove(dump);
-    std::string command = std::string(PENSTROKE_BINARY_DIR) + "/penstroke --data " + (dir / "data").string() +
+    std::string command = launcher + std::string(PENSTROKE_BINARY_DIR) + "/penstroke --data " + (dir / "data").string() +
                           " --dump " + dump.string() + " " + flags;
     if (!scenario.empty()) {
         const auto script = dir / (name + ".json");

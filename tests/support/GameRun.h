@@ -18,9 +18,10 @@ struct GameRun {
 };
 
 // Runs `penstroke --data DIR/data --script DIR/<name>.json --dump DIR/<name>-dump.json FLAGS`, the
-// scenario written to the file first; an empty scenario gives no --script.
+// scenario written to the file first; an empty scenario gives no --script. `launcher` goes before the
+// program (a command that runs it as another user, say).
 GameRun RunGame(const TempFolder& dir, const std::string& scenario, const std::string& flags,
-                const std::string& name = "scenario");
+                const std::string& name = "scenario", const std::string& launcher = "");
 
 // True when a line of the dump's log of that level ("info", "warning", "error") contains the text.
 bool DumpLogHas(const nlohmann::json& dump, const std::string& level, const std::string& text);
