@@ -77,9 +77,9 @@ protected:
     // Output peak over a while of mixing.
     int PeakNow() {
         g_peak = 0;
-        Mix_SetPostMix(MeasurePeak, nullptr);
+        backend_->SetOutputTap(MeasurePeak, nullptr);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Mix_SetPostMix(nullptr, nullptr);
+        backend_->SetOutputTap(nullptr, nullptr);
         return g_peak;
     }
 
@@ -131,6 +131,26 @@ TEST_F(SdlAudioBackendTest, UndecodableClipIsLoggedAndNotPlayed) {
     EXPECT_FALSE(backend_->IsPlaying(1));
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Cannot decode the audio clip Sounds/Broken"));
     EXPECT_EQ(engine::Log::Captured().size(), 1u);  // decoded (and failed) once
+}
+
+TEST_F(SdlAudioBackendTest, TheShippedOggVorbisMusicDecodesAndIsHeard) {
+    const auto music = engine::AudioClips::Load("Sounds/Music");
+    ASSERT_TRUE(music);
+    ASSERT_EQ(music->file.extension(), ".ogg");
+    engine::Log::ClearCapture();
+    backend_->Play(*music, 1, true, 1.0f);
+    EXPECT_TRUE(backend_->IsPlaying(1));
+    EXPECT_GT(PeakNow(), 0);
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "Cannot decode"));
+}
+
+TEST_F(SdlAudioBackendTest, AnUndecodableOggVorbisClipIsLoggedAndNotPlayed) {
+    std::ofstream(folder_ / "Broken.ogg") << "OggS nonsense";
+    const AudioClip broken{"Broken", "Sounds/Broken", folder_ / "Broken.ogg", 1.0f};
+    engine::Log::ClearCapture();
+    backend_->Play(broken, 1, true, 1.0f);
+    EXPECT_FALSE(backend_->IsPlaying(1));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Cannot decode the audio clip Sounds/Broken"));
 }
 
 TEST_F(SdlAudioBackendTest, TakeOverContinuesWhatTheHeadlessBackendPlayed) {

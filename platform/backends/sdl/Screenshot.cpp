@@ -1,8 +1,7 @@
 #include "platform/backends/sdl/Screenshot.h"
 
-#include <SDL_image.h>
-
 #include "platform/backends/sdl/Letterbox.h"
+#include "platform/backends/sdl/PngFile.h"
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
@@ -18,9 +17,9 @@ SurfacePtr NewSurface(int width, int height) {
     return surface;
 }
 
-bool SavePng(SDL_Surface* surface, const std::filesystem::path& file) {
-    if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
-        Log::Error("Cannot write the screenshot {0}: {1}", file.string(), IMG_GetError());
+bool WriteScreenshot(SDL_Surface* surface, const std::filesystem::path& file) {
+    if (std::string error; !engine::SavePng(surface, file, error)) {
+        Log::Error("Cannot write the screenshot {0}: {1}", file.string(), error);
         return false;
     }
     Log::Info("Screenshot written to {0}", file.string());
@@ -45,7 +44,7 @@ SurfacePtr RenderSceneToSurface(const Scene& scene) {
 
 bool SaveHeadlessScreenshot(const Scene& scene, const std::filesystem::path& file) {
     const SurfacePtr surface = RenderSceneToSurface(scene);
-    return surface && SavePng(surface.get(), file);
+    return surface && WriteScreenshot(surface.get(), file);
 }
 
 bool SaveRendererScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
@@ -61,7 +60,7 @@ bool SaveRendererScreenshot(SDL_Renderer* renderer, const std::filesystem::path&
         Log::Error("Cannot read the window's picture: {0}", SDL_GetError());
         return false;
     }
-    return SavePng(surface.get(), file);
+    return WriteScreenshot(surface.get(), file);
 }
 
 }  // namespace engine

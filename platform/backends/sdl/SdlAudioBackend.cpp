@@ -1,8 +1,11 @@
 #include "platform/backends/sdl/SdlAudioBackend.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstring>
+#include <string>
 
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/HeadlessAudioBackend.h"
@@ -12,9 +15,90 @@ namespace engine {
 namespace {
 
 constexpr int kFrequency = 44100;
-constexpr int kBufferFrames = 1024;  // about 23 ms: short enough for taps, long enough not to starve
-constexpr int kFirstMixerChannels = 8;
-constexpr int kNoOwner = std::numeric_limits<int>::min();  // engine channels may be any other int
+constexpr int kOutputChannels = 2;
+constexpr Uint16 kBufferFrames = 1024;  // about 23 ms: short enough for taps, long enough not to starve
+
+// Holds the device's lock for a scope, so the audio thread never mixes a half-changed voice.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
+// Decoded sound before conversion: raw samples in the source's format, rate and channels.
+struct SourceSound {
+    std::vector<Uint8> bytes;
+    SDL_AudioFormat format = AUDIO_S16SYS;
+    int channels = 0;
+    int rate = 0;
+};
+
+bool ReadWav(const std::filesystem::path& path, SourceSound& sound, std::string& error) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.string().c_str(), &spec, &data, &length)) {
+        error = SDL_GetError();
+        return false;
+    }
+    sound.bytes.assign(data, data + length);
+    SDL_FreeWAV(data);
+    sound.format = spec.format;
+    sound.channels = spec.channels;
+    sound.rate = spec.freq;
+    return true;
+}
+
+bool ReadVorbis(const std::filesystem::path& path, SourceSound& sound, std::string& error) {
+    OggVorbis_File file;
+    if (ov_fopen(path.string().c_str(), &file) != 0) {
+        error = "not an Ogg Vorbis file";
+        return false;
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    sound.format = AUDIO_S16SYS;
+    sound.channels = info ? info->channels : 0;
+    sound.rate = info ? static_cast<int>(info->rate) : 0;
+    constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    char buffer[16384];
+    int section = 0;
+    long got = 0;
+    while ((got = ov_read(&file, buffer, sizeof buffer, kBigEndian, 2, 1, &section)) > 0) {
+        sound.bytes.insert(sound.bytes.end(), buffer, buffer + got);
+    }
+    ov_clear(&file);
+    if (got < 0 || sound.channels <= 0 || sound.rate <= 0) {
+        error = "damaged Ogg Vorbis data";
+        return false;
+    }
+    return true;
+}
+
+// Resampled and remixed into the device's rate and channels with SDL's converter.
+bool ToDeviceFormat(const SourceSound& in, const SDL_AudioSpec& device, std::vector<int16_t>& out, std::string& error) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(in.format, static_cast<Uint8>(in.channels), in.rate, device.format,
+                                                 device.channels, device.freq);
+    if (!stream) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool put = SDL_AudioStreamPut(stream, in.bytes.data(), static_cast<int>(in.bytes.size())) == 0 &&
+                     SDL_AudioStreamFlush(stream) == 0;
+    if (put) {
+        out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(int16_t));
+        const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
+        out.resize(static_cast<std::size_t>(std::max(got, 0)) / sizeof(int16_t));
+    } else {
+        error = SDL_GetError();
+    }
+    SDL_FreeAudioStream(stream);
+    return put;
+}
 
 }  // namespace
 
@@ -23,23 +107,72 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
         Log::Warning("Sound is not available ({0}); the game plays silently", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-        Log::Warning("Sound is not available ({0}); the game plays silently", Mix_GetError());
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+    SDL_AudioSpec wanted{};
+    wanted.freq = kFrequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kOutputChannels;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &SdlAudioBackend::MixInto;
+    wanted.userdata = backend.get();
+    // The device's own rate and channels are taken as they come; the samples stay 16-bit.
+    backend->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &backend->spec_,
+                                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (backend->device_ == 0) {
+        Log::Warning("Sound is not available ({0}); the game plays silently", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
-    backend->owners_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstMixerChannels)), kNoOwner);
+    SDL_PauseAudioDevice(backend->device_, 0);
     return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltChannel(-1);
-    decoded_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    if (device_ == 0) return;               // never opened
+    SDL_CloseAudioDevice(device_);          // the audio thread has stopped when this returns
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::MixInto(void* backend, Uint8* stream, int length) {
+    std::memset(stream, 0, static_cast<std::size_t>(length));  // silence for signed 16-bit samples
+    static_cast<SdlAudioBackend*>(backend)->Mix(stream, length);
+}
+
+void SdlAudioBackend::Mix(Uint8* stream, int length) {
+    const auto wanted = static_cast<std::size_t>(length) / sizeof(int16_t);
+    for (auto& [channel, voice] : voices_) {
+        std::size_t done = 0;
+        while (voice.samples && done < wanted) {
+            const Samples& samples = *voice.samples;
+            const std::size_t part = std::min(wanted - done, samples.size() - voice.position);
+            if (!voice.muted && voice.volume > 0 && part > 0) {
+                SDL_MixAudioFormat(stream + done * sizeof(int16_t),
+                                   reinterpret_cast<const Uint8*>(samples.data() + voice.position), spec_.format,
+                                   static_cast<Uint32>(part * sizeof(int16_t)), voice.volume);
+            }
+            done += part;
+            voice.position += part;
+            if (voice.position < samples.size()) continue;
+            voice.position = 0;
+            if (!voice.loop || samples.empty()) voice.samples = nullptr;
+        }
+    }
+    if (tap_) tap_(tapUser_, stream, length);
+}
+
+std::shared_ptr<const SdlAudioBackend::Samples> SdlAudioBackend::Decoded(const AudioClip& clip) {
+    const auto found = decoded_.find(clip.file);
+    if (found != decoded_.end()) return found->second;
+    SourceSound source;
+    auto converted = std::make_shared<Samples>();
+    std::string error;
+    const bool vorbis = clip.file.extension() == ".ogg";
+    const bool read = vorbis ? ReadVorbis(clip.file, source, error) : ReadWav(clip.file, source, error);
+    if (!read || !ToDeviceFormat(source, spec_, *converted, error)) {
+        Log::Error("Cannot decode the audio clip {0}: {1}", clip.resourcePath, error);
+        converted = nullptr;
+    }
+    return decoded_.emplace(clip.file, std::move(converted)).first->second;
 }
 
 void SdlAudioBackend::TakeOver(const HeadlessAudioBackend& before) {
@@ -52,62 +185,36 @@ void SdlAudioBackend::TakeOver(const HeadlessAudioBackend& before) {
     }
 }
 
-Mix_Chunk* SdlAudioBackend::Decoded(const AudioClip& clip) {
-    auto found = decoded_.find(clip.file);
-    if (found == decoded_.end()) {
-        ChunkPtr chunk(Mix_LoadWAV(clip.file.string().c_str()));
-        if (!chunk) Log::Error("Cannot decode the audio clip {0}: {1}", clip.resourcePath, Mix_GetError());
-        found = decoded_.emplace(clip.file, std::move(chunk)).first;
-    }
-    return found->second.get();
-}
-
-int SdlAudioBackend::FreeMixerChannel() {
-    for (std::size_t i = 0; i < owners_.size(); ++i) {
-        if (owners_[i] == kNoOwner || !Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
-    }
-    const int first = static_cast<int>(owners_.size());
-    owners_.resize(static_cast<std::size_t>(Mix_AllocateChannels(first * 2)), kNoOwner);
-    return first;
-}
-
-bool SdlAudioBackend::Owns(int channel, const Channel& state) const {
-    return state.mixer >= 0 && owners_[static_cast<std::size_t>(state.mixer)] == channel;
-}
-
-void SdlAudioBackend::ApplyVolume(const Channel& state) const { Mix_Volume(state.mixer, state.muted ? 0 : state.volume); }
-
 void SdlAudioBackend::Play(const AudioClip& clip, int channel, bool loop, float volume) {
-    Stop(channel);  // a new play replaces what the channel played
-    Mix_Chunk* chunk = Decoded(clip);
-    if (!chunk) return;
-    Channel& state = channels_[channel];
-    state.mixer = FreeMixerChannel();
-    state.volume = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    owners_[static_cast<std::size_t>(state.mixer)] = channel;
-    ApplyVolume(state);
-    if (Mix_PlayChannel(state.mixer, chunk, loop ? -1 : 0) < 0) {
-        Log::Error("Cannot play the audio clip {0}: {1}", clip.resourcePath, Mix_GetError());
-        owners_[static_cast<std::size_t>(state.mixer)] = kNoOwner;
-    }
+    std::shared_ptr<const Samples> samples = Decoded(clip);
+    const DeviceLock lock(device_);
+    Voice& voice = voices_[channel];  // a new play replaces what the channel played
+    voice.samples = std::move(samples);
+    voice.position = 0;
+    voice.loop = loop;
+    voice.volume = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * kMaxVolume));
 }
 
 void SdlAudioBackend::Stop(int channel) {
-    const auto found = channels_.find(channel);
-    if (found == channels_.end() || !Owns(channel, found->second)) return;
-    Mix_HaltChannel(found->second.mixer);
-    owners_[static_cast<std::size_t>(found->second.mixer)] = kNoOwner;
+    const DeviceLock lock(device_);
+    if (const auto found = voices_.find(channel); found != voices_.end()) found->second.samples = nullptr;
 }
 
 void SdlAudioBackend::SetMute(int channel, bool muted) {
-    Channel& state = channels_[channel];
-    state.muted = muted;
-    if (Owns(channel, state)) ApplyVolume(state);
+    const DeviceLock lock(device_);
+    voices_[channel].muted = muted;
 }
 
 bool SdlAudioBackend::IsPlaying(int channel) const {
-    const auto found = channels_.find(channel);
-    return found != channels_.end() && Owns(channel, found->second) && Mix_Playing(found->second.mixer) != 0;
+    const DeviceLock lock(device_);
+    const auto found = voices_.find(channel);
+    return found != voices_.end() && found->second.samples != nullptr;
+}
+
+void SdlAudioBackend::SetOutputTap(OutputTap tap, void* user) {
+    const DeviceLock lock(device_);
+    tap_ = tap;
+    tapUser_ = user;
 }
 
 }  // namespace engine

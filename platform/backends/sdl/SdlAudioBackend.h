@@ -1,7 +1,8 @@
 #pragma once
-// Sound through SDL_mixer. Every engine channel (one per AudioSource) is bound to a mixer channel
-// while it plays; a mixer channel whose sound has ended is free for the next play. Clips are decoded
-// once and kept.
+// Sound through SDL's own audio device and mixing. Every engine channel (one per AudioSource) is a voice
+// while it plays; voices are summed with their volume on SDL's audio thread. Clips are decoded once
+// (WAV by SDL, Ogg Vorbis by libvorbisfile) into the device's format and kept.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +17,10 @@ class HeadlessAudioBackend;
 
 class SdlAudioBackend : public AudioBackend {
 public:
+    static constexpr int kMaxVolume = SDL_MIX_MAXVOLUME;
+    // Called on the audio thread with each buffer the device takes, after every voice is mixed in.
+    using OutputTap = void (*)(void* user, Uint8* stream, int length);
+
     // The default output device, or null — with one log line — when none can be opened; the caller
     // then keeps the headless backend, so the game runs on silently.
     static std::unique_ptr<SdlAudioBackend> Open();
@@ -31,22 +36,30 @@ public:
     void SetMute(int channel, bool muted) override;
     bool IsPlaying(int channel) const override;
 
+    // A meter on what goes out; null removes it.
+    void SetOutputTap(OutputTap tap, void* user);
+
 private:
-    struct Channel {
-        int mixer = -1;  // the mixer channel it last played on
-        int volume = MIX_MAX_VOLUME;
+    using Samples = std::vector<int16_t>;  // interleaved frames in the device's format
+    struct Voice {
+        std::shared_ptr<const Samples> samples;  // null once stopped
+        std::size_t position = 0;                // in samples
+        bool loop = false;
+        int volume = kMaxVolume;
         bool muted = false;
     };
 
     SdlAudioBackend() = default;
-    Mix_Chunk* Decoded(const AudioClip& clip);
-    int FreeMixerChannel();
-    bool Owns(int channel, const Channel& state) const;
-    void ApplyVolume(const Channel& state) const;
+    static void MixInto(void* backend, Uint8* stream, int length);
+    void Mix(Uint8* stream, int length);
+    std::shared_ptr<const Samples> Decoded(const AudioClip& clip);
 
-    std::map<int, Channel> channels_;
-    std::vector<int> owners_;  // the engine channel on each mixer channel
-    std::map<std::filesystem::path, ChunkPtr> decoded_;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};  // what the device plays
+    std::map<int, Voice> voices_;  // shared with the audio thread: changed only under the device's lock
+    OutputTap tap_ = nullptr;
+    void* tapUser_ = nullptr;
+    std::map<std::filesystem::path, std::shared_ptr<const Samples>> decoded_;  // main thread; null: undecodable
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/SdlHandles.h"
 #include "platform/backends/sdl/SdlPointer.h"
 #include "platform/backends/sdl/SdlSystemServices.h"
+#include "platform/backends/sdl/WindowSystemStart.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessAudioBackend.h"
 #include "platform/engine/Input.h"
@@ -382,7 +383,11 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Open() {
     PreferSoftwareDrawingWithoutGpu();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const bool initialised = [] {
+        const WindowSystemStart narrowed;
+        return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }();
+    if (!initialised) {
         Log::Error("Cannot start the window system: {0}", SDL_GetError());
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The game in a desktop (or phone) window. Frames the player drives take real time, with mouse and
 // touch, pause and focus from the window's state; scripted frames (a scenario, the autoplay) take the
-// fixed step with the scripted pointer, drawn at the display's pace. Sound goes through SDL_mixer.
+// fixed step with the scripted pointer, drawn at the display's pace. Sound goes through SDL's audio device.
 // Frames whose picture would not change are not drawn, so a still screen costs next to nothing while
 // the game logic keeps ticking. The header needs no SDL: the game's executable sees only the run interface.
 #include <filesystem>

@@ -1,11 +1,10 @@
 #include "platform/backends/sdl/SpriteTextures.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "platform/backends/sdl/PngFile.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -84,20 +83,26 @@ SurfacePtr AreaResample(SDL_Surface* source, int width, int height) {
     return out;
 }
 
-const SpriteTextures::Entry& SpriteTextures::Original(const Sprite& sprite) {
+SpriteTextures::Entry& SpriteTextures::Original(const Sprite& sprite) {
     auto found = textures_.find(sprite.file);
     if (found == textures_.end()) {
         Entry entry;
-        entry.texture.reset(IMG_LoadTexture(renderer_, sprite.file.string().c_str()));
+        std::string error;
+        if (const SurfacePtr picture = LoadPng(sprite.file, error)) {
+            entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, picture.get()));
+            if (!entry.texture) error = SDL_GetError();
+        }
         if (entry.texture) {
             SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
             SDL_QueryTexture(entry.texture.get(), nullptr, nullptr, &entry.width, &entry.height);
             entry.serial = NextTextureSerial();
+            keptBytes_ += entry.Bytes();
         } else {
-            Log::Error("Cannot decode the sprite {0}: {1}", sprite.resourcePath, IMG_GetError());
+            Log::Error("Cannot decode the sprite {0}: {1}", sprite.resourcePath, error);
         }
         found = textures_.emplace(sprite.file, std::move(entry)).first;
     }
+    found->second.used = true;
     return found->second;
 }
 
@@ -118,7 +123,10 @@ TextureRef SpriteTextures::Get(const Sprite& sprite, float width, float height) 
     }
     ResampledKey key{sprite.file, w, h};
     auto found = resampled_.find(key);
-    if (found == resampled_.end()) found = resampled_.emplace(std::move(key), Resampled{Resample(sprite, w, h)}).first;
+    if (found == resampled_.end()) {
+        found = resampled_.emplace(std::move(key), Resampled{Resample(sprite, w, h)}).first;
+        keptBytes_ += found->second.entry.Bytes();
+    }
     found->second.used = true;
     const Entry& copy = found->second.entry;
     if (!copy.texture) return {original.texture.get(), original.serial};
@@ -127,12 +135,13 @@ TextureRef SpriteTextures::Get(const Sprite& sprite, float width, float height) 
 
 SpriteTextures::Entry SpriteTextures::Resample(const Sprite& sprite, int width, int height) {
     Entry entry;
-    const SurfacePtr decoded(IMG_Load(sprite.file.string().c_str()));
-    const SurfacePtr rgba(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    std::string error;
+    const SurfacePtr rgba = LoadPng(sprite.file, error);  // RGBA32
     const SurfacePtr resampled = rgba ? AreaResample(rgba.get(), width, height) : nullptr;
     if (resampled) entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, resampled.get()));
     if (!entry.texture) {
-        Log::Warning("Cannot resample the sprite {0} to {1}x{2}: {3}", sprite.resourcePath, width, height, SDL_GetError());
+        if (error.empty()) error = SDL_GetError();
+        Log::Warning("Cannot resample the sprite {0} to {1}x{2}: {3}", sprite.resourcePath, width, height, error);
         return entry;
     }
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
@@ -143,9 +152,26 @@ SpriteTextures::Entry SpriteTextures::Resample(const Sprite& sprite, int width, 
 }
 
 void SpriteTextures::EndFrame() {
-    if (resampled_.size() <= kKeptCopies) return;
-    std::erase_if(resampled_, [](const auto& kept) { return !kept.second.used; });
-    for (auto& [key, kept] : resampled_) kept.used = false;
+    const bool manyCopies = resampled_.size() > kKeptCopies;
+    const bool large = keptBytes_ > kKeptBytes;
+    for (auto it = resampled_.begin(); it != resampled_.end();) {
+        if ((manyCopies || large) && !it->second.used) {
+            keptBytes_ -= it->second.entry.Bytes();
+            it = resampled_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (large && !it->second.used) {
+            keptBytes_ -= it->second.Bytes();
+            it = textures_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 }  // namespace engine

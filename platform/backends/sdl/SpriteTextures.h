@@ -3,7 +3,9 @@
 //
 // A picture drawn clearly smaller than it is would lose pixels to nearest sampling and show jagged,
 // faceted edges; it is drawn from a copy resampled to the size it is drawn at instead, each pixel the
-// average of the picture under it. The copies are kept while frames ask for them.
+// average of the picture under it. The copies are kept while frames ask for them. Once the pictures and
+// copies kept pass a budget, those no frame drew are let go, so earlier levels' pictures do not pile up.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -26,11 +28,14 @@ class SpriteTextures {
 public:
     explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
+    static constexpr std::size_t kKeptBytes = 3u << 20;
+
     // A ref without a texture (and one error line) when the file does not decode.
     TextureRef Get(const Sprite& sprite);
     // The picture for drawing at about `width` × `height` output pixels.
     TextureRef Get(const Sprite& sprite, float width, float height);
-    // Once many copies are kept, drops those no frame has asked for since the last call.
+    // Once many copies, or more than kKeptBytes of pictures, are kept, drops those no frame has asked for
+    // since the last call.
     void EndFrame();
 
 private:
@@ -39,6 +44,8 @@ private:
         uint64_t serial = 0;
         int width = 0;
         int height = 0;
+        bool used = true;
+        std::size_t Bytes() const { return texture ? static_cast<std::size_t>(width) * height * 4 : 0; }
     };
     struct Resampled {
         Entry entry;
@@ -46,12 +53,13 @@ private:
     };
     using ResampledKey = std::tuple<std::filesystem::path, int, int>;
 
-    const Entry& Original(const Sprite& sprite);
+    Entry& Original(const Sprite& sprite);
     Entry Resample(const Sprite& sprite, int width, int height);
 
     SDL_Renderer* renderer_;
     std::map<std::filesystem::path, Entry> textures_;
     std::map<ResampledKey, Resampled> resampled_;
+    std::size_t keptBytes_ = 0;  // of the originals and the copies
 };
 
 }  // namespace engine

@@ -24,13 +24,19 @@ TextTextures::~TextTextures() {
 }
 
 TTF_Font* TextTextures::Font(int pixelSize, bool bold) {
-    auto& font = fonts_[{pixelSize, bold}];
-    if (font) return font.get();
-    const auto file = Resources::Resolve(bold ? "Fonts/DejaVuSans-Bold" : "Fonts/DejaVuSans", ".ttf");
-    if (file) font.reset(TTF_OpenFont(file->string().c_str(), pixelSize));
-    if (!font && !fontFailureLogged_) {
-        Log::Error("Cannot open the font {0}: {1}", file ? file->string() : "?", TTF_GetError());
-        fontFailureLogged_ = true;
+    auto& font = fonts_[bold];
+    if (!font) {
+        const auto file = Resources::Resolve(bold ? "Fonts/DejaVuSans-Bold" : "Fonts/DejaVuSans", ".ttf");
+        if (file) font.reset(TTF_OpenFont(file->string().c_str(), pixelSize));
+        if (!font) {
+            if (!fontFailureLogged_) Log::Error("Cannot open the font {0}: {1}", file ? file->string() : "?", TTF_GetError());
+            fontFailureLogged_ = true;
+            return nullptr;
+        }
+    }
+    if (TTF_SetFontSize(font.get(), pixelSize) != 0) {
+        Log::Error("Cannot set the font to {0} pixels: {1}", pixelSize, TTF_GetError());
+        return nullptr;
     }
     return font.get();
 }

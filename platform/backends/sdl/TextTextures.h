@@ -51,12 +51,14 @@ private:
         bool used = true;
     };
 
+    // The weight's one face, set to the size: a face per size would parse the font file (and keep its
+    // tables) once for every size on screen.
     TTF_Font* Font(int pixelSize, bool bold);
     Entry Render(const std::string& text, const TextStyle& style);  // without a texture on failure
 
     SDL_Renderer* renderer_;
     bool ready_;
-    std::map<std::pair<int, bool>, FontPtr> fonts_;
+    std::map<bool, FontPtr> fonts_;  // by boldness
     std::map<Key, Entry> texts_;
     bool fontFailureLogged_ = false;
 };

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Whole-process figures of the game in a window, repeated: time from exec to the first frame, and the peak
+resident memory of a short session of play.
+
+Needs a display server that is already running (DISPLAY), so its own start is not counted:
+
+    Xvfb :93 -screen 0 1280x1024x24 & DISPLAY=:93 bench/window_runs.py first-frame --runs 7
+    DISPLAY=:93 bench/window_runs.py peak-memory --runs 5
+
+first-frame: the clock starts just before the game is spawned and stops when its log line
+"First frame shown" arrives on the pipe (the game writes its log line by line). Every run uses the same
+data folder, prepared by one untimed run, as a returning player's start does.
+
+peak-memory: taps play, solves two levels (tapping next and closing the advertisement between them) and reads the game's maximum
+resident set size from the kernel (the figure /usr/bin/time -v prints).
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+FIRST_FRAME = "First frame shown"
+PLAY_TWO_LEVELS = {"actions": [
+    {"tap": "PlayButton"}, {"frames": 10}, {"solve": True}, {"wait": 3.0}, {"tap": "NextButton"},
+    {"wait": 6.0}, {"tap": "AdCloseButton"}, {"until": "Set level: L2", "timeout": 5}, {"frames": 10}, {"solve": True}, {"wait": 3.0},
+]}
+
+
+def write_scenario(folder, actions):
+    path = os.path.join(folder, "scenario.json")
+    with open(path, "w") as out:
+        json.dump(actions, out)
+    return path
+
+
+def first_frame_ms(game, data, scenario):
+    start = time.monotonic_ns()
+    with subprocess.Popen([game, "--data", data, "--script", scenario], stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, text=True) as process:
+        shown = None
+        for line in process.stdout:
+            if shown is None and FIRST_FRAME in line:
+                shown = (time.monotonic_ns() - start) / 1e6
+        process.wait()
+    if shown is None:
+        sys.exit(f"window_runs: the game never wrote \"{FIRST_FRAME}\"")
+    return shown
+
+
+def peak_mib(game, data, scenario):
+    process = subprocess.Popen([game, "--data", data, "--script", scenario], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"window_runs: the game ended with status {os.waitstatus_to_exitcode(status)}")
+    return usage.ru_maxrss / 1024.0
+
+
+def report(name, unit, values):
+    print(f"{name}: median {statistics.median(values):.1f} {unit}, {len(values)} runs, "
+          f"min-max {min(values):.1f}-{max(values):.1f} {unit}")
+    print("  runs: " + " ".join(f"{v:.1f}" for v in values))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("figure", choices=["first-frame", "peak-memory"])
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "..", "build", "penstroke"))
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        sys.exit("window_runs: no display (start Xvfb and set DISPLAY)")
+    with tempfile.TemporaryDirectory(prefix="penstroke-runs-") as folder:
+        data = os.path.join(folder, "data")
+        if args.figure == "first-frame":
+            scenario = write_scenario(folder, {"actions": [{"frames": 1}]})
+            first_frame_ms(args.game, data, scenario)  # prepares the data folder, warms the file cache
+            report("exec to first frame", "ms", [first_frame_ms(args.game, data, scenario) for _ in range(args.runs)])
+        else:
+            scenario = write_scenario(folder, PLAY_TWO_LEVELS)
+            values = []
+            for run in range(args.runs):
+                values.append(peak_mib(args.game, os.path.join(data, str(run)), scenario))
+            report("peak resident memory", "MiB", values)
+
+
+if __name__ == "__main__":
+    main()
