@@ -48,7 +48,8 @@ public:
     // The writes made while a group lives go into one transaction with one durable commit when it ends,
     // so a change that spans several keys is stored whole or not at all. Groups nest: the outermost one
     // commits. A failed write or commit rolls the whole group back, with an error line; when the disk
-    // refuses it (full, read-only, failing), the store goes on in memory from then on, with one warning.
+    // refuses it (full, read-only, failing), the store goes on in memory from then on, the group's
+    // changes included, with one warning.
     class WriteGroup {
     public:
         explicit WriteGroup(SettingsStore& store);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SettingsConnection.h"
 
 namespace engine {
 
@@ -53,7 +54,8 @@ void EventLog::Flush() {
 
 // One transaction for everything appended since the last flush: a commit per event would cost more
 // than the event itself. A database that refuses the events (a read-only folder, a full disk) is left
-// alone for the rest of the run after one warning, rather than tried again every frame.
+// alone for the rest of the run after one warning, rather than tried again every frame; a passing
+// failure (another connection holding the lock too long) costs only that flush.
 void EventLog::FlushLocked() const {
     if (!impl_->insert) {
         written_ = events_.size();
@@ -73,10 +75,12 @@ void EventLog::FlushLocked() const {
     }
     if (result == SQLITE_OK) result = sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr);
     if (result == SQLITE_OK) return;
-    Log::Warning("Event log write failed: {0}; events are kept in memory only", sqlite3_errmsg(impl_->db));
+    const bool refused = settings::IsRefusal(result);
+    Log::Warning("Event log write failed: {0}{1}", sqlite3_errmsg(impl_->db),
+                 refused ? "; events are kept in memory only" : "");
     if (sqlite3_get_autocommit(impl_->db) == 0) sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
     written_ = events_.size();
-    impl_ = std::make_unique<Impl>();
+    if (refused) impl_ = std::make_unique<Impl>();
 }
 
 std::vector<DeliveredEvent> EventLog::Events() const {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/services/EventLog.h"
+#include "support/FaultInjectingVfs.h"
 #include "support/TempFolder.h"
 
 TEST(EventLog, KeepsThisRunsEventsAndStoresThemBesideTheSettings) {
@@ -31,4 +33,23 @@ TEST(EventLog, WithoutADatabaseKeepsEventsInMemory) {
     log.Append({"store", "purchase", "remove_ads"});
     EXPECT_EQ(log.Events().size(), 1u);
     EXPECT_TRUE(log.StoredEvents().empty());
+}
+
+// A full disk refuses every flush: one warning, then the events stay in memory without another word.
+TEST(EventLog, ADatabaseThatRefusesEventsIsLeftAloneAfterOneWarning) {
+    testsupport::FaultInjectingVfs vfs;
+    testsupport::TempFolder dir;
+    engine::EventLog log(dir / "settings.sqlite");
+    engine::Log::ClearCapture();
+    vfs.SetDiskFull(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        log.Append({"analytics", "event", "level_start"});
+        log.Flush();
+    }
+    vfs.SetDiskFull(false);
+    EXPECT_EQ(log.Events().size(), 3u);
+    int warnings = 0;
+    for (const auto& line : engine::Log::Captured()) warnings += line.text.find("Event log write failed") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "events are kept in memory only"));
 }
