@@ -214,7 +214,7 @@ void BM_DrawFrameDuringStroke(benchmark::State& state) {
     const auto samples = static_cast<int>(state.range(0));
     BusyScene level(BusyScene::Kind::Level);
     SoftwareTarget target;
-    SceneRenderer renderer(target.renderer.get());
+    SceneRenderer renderer(target.renderer.get(), target.surface->format->format);
     while (level.stroke().positionCount() < samples) Grow(level.stroke());
     renderer.Draw(level.scene());
     long long redrawn = 0;

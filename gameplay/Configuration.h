@@ -75,7 +75,8 @@ private:
     std::filesystem::path file_;
 
     struct SheetFetch {
-        std::optional<std::vector<engine::Template>> levels;
+        std::vector<engine::Template> templates;           // what the sheet's ids were matched against
+        std::optional<std::vector<std::size_t>> levels;    // each matched id's template, by its place in `templates`
         bool serviceFailed = false;
     };
     SheetFetch FetchSheet(const GoogleSheetsSettings& settings) const;

@@ -40,18 +40,24 @@ void DropEmptyIds(std::vector<SheetLevelData>& ids) {
     if (empty > 0) Log::Info("Fetched list contains {0} empty ids!", empty);
 }
 
-// The first template of the same name, case aside, for every id; the others listed by position.
-std::vector<engine::Template> MatchTemplates(const std::vector<SheetLevelData>& ids) {
+// The level templates of "Levels".
+std::vector<engine::Template> LevelTemplates() {
     std::vector<engine::Template> templates = engine::Resources::LoadAllTemplates("Levels");
     // The folder also holds the bonus groups' document; only level templates can match an id.
     std::erase_if(templates, [](const engine::Template& t) { return t.data.value("kind", "") != "Level"; });
-    std::vector<engine::Template> found;
+    return templates;
+}
+
+// For every id, the place of the first template of the same name, case aside; the others listed by
+// position. Places rather than copies: a sheet may name one level a million times.
+std::vector<std::size_t> MatchTemplates(const std::vector<SheetLevelData>& ids, const std::vector<engine::Template>& templates) {
+    std::vector<std::string> names;
+    for (const engine::Template& t : templates) names.push_back(Lower(t.name));
+    std::vector<std::size_t> found;
     std::string missing;
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        const std::string id = Lower(ids[i].id);
-        const auto match = std::find_if(templates.begin(), templates.end(),
-                                        [&](const engine::Template& t) { return Lower(t.name) == id; });
-        if (match != templates.end()) found.push_back(*match);
+        const auto match = std::find(names.begin(), names.end(), Lower(ids[i].id));
+        if (match != names.end()) found.push_back(static_cast<std::size_t>(match - names.begin()));
         else missing += fmt::format("\n{0} {1}", i + 1, ids[i].id);
     }
     if (!missing.empty()) {
@@ -67,11 +73,11 @@ Configuration::SheetFetch Configuration::FetchSheet(const GoogleSheetsSettings& 
     Log::Info("Fetch sheet:" + sheetId + " page: " + settings.page + " range: " + settings.range + "...");
     if (sheetId.empty()) {
         Log::Error("No spreadsheet to fetch: the sheet names no document and no default document is configured");
-        return {.levels = std::nullopt, .serviceFailed = true};
+        return {.templates = {}, .levels = std::nullopt, .serviceFailed = true};
     }
     GoogleSheets sheets(sheetsAccount);
     const auto rows = sheets.GetRange(sheetId, settings.page + "!" + settings.range);
-    if (sheets.Failed()) return {.levels = std::nullopt, .serviceFailed = true};
+    if (sheets.Failed()) return {.templates = {}, .levels = std::nullopt, .serviceFailed = true};
 
     std::vector<SheetLevelData> ids = rows ? ReadIds(*rows, settings.rowIndex) : std::vector<SheetLevelData>{};
     DropEmptyIds(ids);
@@ -79,11 +85,17 @@ Configuration::SheetFetch Configuration::FetchSheet(const GoogleSheetsSettings& 
         Log::Warning("No levels in range: " + settings.range + "!");
         return {};
     }
-    return {.levels = MatchTemplates(ids), .serviceFailed = false};
+    std::vector<engine::Template> templates = LevelTemplates();
+    std::vector<std::size_t> levels = MatchTemplates(ids, templates);
+    return {.templates = std::move(templates), .levels = std::move(levels), .serviceFailed = false};
 }
 
 std::optional<std::vector<engine::Template>> Configuration::FetchLevels(const GoogleSheetsSettings& settings) const {
-    return FetchSheet(settings).levels;
+    const SheetFetch fetch = FetchSheet(settings);
+    if (!fetch.levels) return std::nullopt;
+    std::vector<engine::Template> levels;
+    for (const std::size_t place : *fetch.levels) levels.push_back(fetch.templates[place]);
+    return levels;
 }
 
 bool Configuration::FetchLevels() {
@@ -102,7 +114,7 @@ bool Configuration::FetchLevels() {
             continue;
         }
         set.levels.clear();
-        for (const engine::Template& level : *fetch.levels) set.levels.push_back(level.name);
+        for (const std::size_t place : *fetch.levels) set.levels.push_back(fetch.templates[place].name);
         changed = true;
     }
     const bool saved = !changed || Save();

@@ -309,11 +309,12 @@ public:
         return unlike;
     }
     bool redrewAll() const { return redrewAll_; }
+    bool drewOverKeptLine() const { return renderer_.drewOverKeptLine(); }
 
 private:
     SurfacePtr target_{SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32)};
     RendererPtr software_{SDL_CreateSoftwareRenderer(target_.get())};
-    SceneRenderer renderer_{software_.get()};
+    SceneRenderer renderer_{software_.get(), SDL_PIXELFORMAT_RGBA32};
     bool redrewAll_ = false;
 };
 
@@ -388,8 +389,10 @@ TEST_F(SceneRendererTest, AKeptPictureEqualsAFreshOneAfterEveryChange) {
     line->SetPositions(begun);
     auto* particles = scene_.CreateObject("Particles")->AddComponent<ParticleSystem>();
     particles->playOnAwake = false;
-    particles->startSize = 0.5f;
-    particles->transform().localPosition = {3.0f, 3.0f};
+    particles->startSize = 1.3f;  // 26 pixels of a 20-pixel picture: copied scaled, so never cut by a redraw
+    particles->sprite = sprites_.Make("Spark", {255, 128, 0, 255}, true);
+    particles->transform().localPosition = {-1.0f, -2.7f};
+    particles->Emit(4);
     Canvas* canvas = AddCanvas();
     Image* image = AddElement<Image>(canvas, {150, 50}, {50, 40});
     image->color = {0.2f, 0.4f, 1.0f, 0.7f};
@@ -405,18 +408,21 @@ TEST_F(SceneRendererTest, AKeptPictureEqualsAFreshOneAfterEveryChange) {
         SCOPED_TRACE(testing::Message() << "step " << ++step << ": " << what);
         EXPECT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
     };
-    for (int i = 0; i < 40; ++i) {  // a stroke growing a position a frame, across the scaled sprite
-        const float t = static_cast<float>(i) / 39.0f;
+    for (int i = 0; i < 96; ++i) {  // a stroke growing a position a frame, across the scaled sprite
+        const float t = static_cast<float>(i) / 95.0f;
         line->SetPositionCount(line->positionCount() + 1);
         line->SetPosition(line->positionCount() - 1, {-3.4f + 7.0f * t, -2.8f + 2.0f * std::sin(t * 9.0f)});
         if (i % 8 == 7) {
             expectSame("grown");
             EXPECT_FALSE(picture.redrewAll());  // only round the stroke's end
+            if (i > 40) {  // long enough to keep the picture under its end
+                EXPECT_TRUE(picture.drewOverKeptLine());
+            }
         }
     }
-    line->SetPosition(20, {0.0f, 1.0f});
+    line->SetPosition(50, {0.0f, 1.0f});
     expectSame("a middle position moved");
-    line->SetPositionCount(25);
+    line->SetPositionCount(70);
     expectSame("shortened");
     line->startColor = line->endColor = {1.0f, 0.5f, 0.5f, 0.8f};
     expectSame("line recoloured, translucent");
@@ -426,8 +432,9 @@ TEST_F(SceneRendererTest, AKeptPictureEqualsAFreshOneAfterEveryChange) {
     expectSame("scaled sprite turned");
     sprite->sortingOrder = 5;
     expectSame("sprite moved to the front");
+    particles->transform().localPosition = {3.0f, 3.0f};
     particles->Emit(3);
-    expectSame("particles");
+    expectSame("more particles");
     image->fillAmount = 0.8f;
     expectSame("image filled further");
     text->text = "Level 2";
@@ -447,6 +454,26 @@ TEST_F(SceneRendererTest, AKeptPictureEqualsAFreshOneAfterEveryChange) {
     expectSame("the first line gone");
     scene_.FindObjectsOfType<Camera>().front()->transform().localPosition = {0.5f, -0.25f, -10.0f};
     expectSame("camera moved");
+}
+
+// A picture SDL copies scaled (here a particle's, which is not resampled) comes out of a partial redraw as
+// it does whole, wherever the redrawn region would cut it: a small mark sweeps across it a pixel a frame.
+TEST_F(SceneRendererTest, APictureCopiedScaledComesOutOfAPartialRedrawAsWhole) {
+    KeptPicture picture;
+    auto* particles = scene_.CreateObject("Particles")->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->startSize = 1.7f;  // 34 pixels of a 20-pixel picture
+    particles->sprite = sprites_.Make("Split", {255, 0, 0, 255}, true);
+    particles->Emit(1);
+    Image* mark = AddElement<Image>(AddCanvas(), {70, 100}, {3, 3});
+    mark->color = {0, 1, 0, 1};
+    ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
+    for (int x = 71; x < 130; ++x) {
+        SCOPED_TRACE(x);
+        mark->rectTransform()->anchoredPosition = {static_cast<float>(x), 100.0f + static_cast<float>(x % 7)};
+        ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
+        EXPECT_FALSE(picture.redrewAll());
+    }
 }
 
 TEST_F(SceneRendererTest, HeadlessScreenshotIsAPngOfTheScreen) {

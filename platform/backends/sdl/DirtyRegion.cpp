@@ -34,16 +34,31 @@ void DirtyRegion::AddAll() {
     whole_ = true;
 }
 
-void DirtyRegion::Add(const PixelBox& box) {
-    if (whole_ || box.empty()) return;
-    // A pixel is drawn when its centre is covered; one more pixel each side keeps rounding safe.
+// A pixel is drawn when its centre is covered; one more pixel each side keeps rounding safe.
+std::optional<SDL_Rect> DirtyRegion::PixelsOf(const PixelBox& box) const {
+    if (box.empty()) return std::nullopt;
     const int left = std::max(0, static_cast<int>(std::floor(box.minX)) - 1);
     const int top = std::max(0, static_cast<int>(std::floor(box.minY)) - 1);
     const int right = std::min(width_, static_cast<int>(std::ceil(box.maxX)) + 1);
     const int bottom = std::min(height_, static_cast<int>(std::ceil(box.maxY)) + 1);
-    if (left >= right || top >= bottom) return;
-    Insert({left, top, right - left, bottom - top});
+    if (left >= right || top >= bottom) return std::nullopt;
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+void DirtyRegion::Add(const PixelBox& box) {
+    if (whole_) return;
+    const std::optional<SDL_Rect> pixels = PixelsOf(box);
+    if (!pixels) return;
+    Insert(*pixels);
     if (area() * 2 > static_cast<long long>(width_) * height_) AddAll();
+}
+
+bool DirtyRegion::Covers(const PixelBox& box) const {
+    const std::optional<SDL_Rect> pixels = PixelsOf(box);
+    if (!pixels) return true;
+    return std::any_of(rects_.begin(), rects_.end(), [&](const SDL_Rect& r) {
+        return r.x <= pixels->x && r.y <= pixels->y && r.x + r.w >= pixels->x + pixels->w && r.y + r.h >= pixels->y + pixels->h;
+    });
 }
 
 void DirtyRegion::Insert(SDL_Rect rect) {

@@ -1,6 +1,7 @@
 #pragma once
 // The part of the output a frame has to redraw: a few rectangles in output pixels, merged where they
 // lie close, or the whole output.
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     void Add(const PixelBox& box);
     void AddAll();
 
+    // Some rectangle holds all the pixels the box touches.
+    bool Covers(const PixelBox& box) const;
+
     bool empty() const { return rects_.empty(); }
     bool whole() const { return whole_; }
     std::span<const SDL_Rect> rects() const { return rects_; }
@@ -26,6 +30,7 @@ public:
 private:
     static constexpr std::size_t kMostRects = 8;
 
+    std::optional<SDL_Rect> PixelsOf(const PixelBox& box) const;
     void Insert(SDL_Rect rect);
     void MergeClosestPair();
 

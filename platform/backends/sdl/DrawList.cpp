@@ -54,13 +54,13 @@ void DrawList::AddMesh(std::span<const SDL_Vertex> vertices, std::span<const int
     batch.opaque = batch.opaque && opaque;
 }
 
-void DrawList::Render(SDL_Renderer* renderer, const SDL_Rect* clip) const {
+void DrawList::Render(SDL_Renderer* renderer, const SDL_Rect* clip, bool fillBackground) const {
     SDL_RenderSetClipRect(renderer, clip);
     SDL_SetRenderDrawColor(renderer, background_.r, background_.g, background_.b, background_.a);
-    if (clip) {
+    if (fillBackground && clip) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer, clip);
-    } else {
+    } else if (fillBackground) {
         SDL_RenderClear(renderer);
     }
     for (std::size_t i = 0; i < batches_.size(); ++i) {

@@ -14,6 +14,8 @@ namespace engine {
 struct TextureRef {
     SDL_Texture* texture = nullptr;
     uint64_t serial = 0;
+    int width = 0;  // pixels
+    int height = 0;
 };
 
 class DrawList {
@@ -26,11 +28,13 @@ public:
     void AddTriangle(int a, int b, int c);
     // A convex polygon as a fan from its first vertex.
     void AddFan(TextureRef texture, const SDL_Vertex* vertices, int count);
+
     // Untextured triangles whose indices count from the first of these vertices.
     void AddMesh(std::span<const SDL_Vertex> vertices, std::span<const int> indices, bool opaque);
 
-    // Fills the target (or only `clip` of it) with the background and draws the batches in order.
-    void Render(SDL_Renderer* renderer, const SDL_Rect* clip = nullptr) const;
+    // Fills the target (or only `clip` of it) with the background, unless told the picture under the
+    // batches is there already, and draws the batches in order.
+    void Render(SDL_Renderer* renderer, const SDL_Rect* clip = nullptr, bool fillBackground = true) const;
 
     bool empty() const { return batches_.empty(); }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }

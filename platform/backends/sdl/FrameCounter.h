@@ -1,6 +1,6 @@
 #pragma once
-// Counts the frames a window presents and, when asked to, logs how many each second, with the share of
-// the output they redrew, so the drawing can be watched from outside ("Frames presented: ...").
+// Counts the frames a window runs and presents and, when asked to, logs them each second with the share
+// of the output they redrew, so the drawing can be watched from outside ("Frames presented: ...").
 #include <SDL.h>
 
 namespace engine {
@@ -11,13 +11,14 @@ public:
 
     // A frame was presented that redrew `pixels` of an output of `outputPixels`.
     void Presented(long long pixels, long long outputPixels);
-    // Called every frame, presented or not: logs once a second has gone by.
+    // Called every frame, presented or not: counts it and logs once a second has gone by.
     void Tick();
 
 private:
     bool logging_;
     Uint64 since_ = 0;
     int presented_ = 0;
+    int ran_ = 0;
     double redrawn_ = 0.0;  // in whole outputs
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -10,7 +11,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kMinimumStep = 0.05f;      // pixels; shorter steps have no direction worth trusting
 constexpr float kRimSegmentLength = 2.5f;  // pixels of rim per fan triangle
 constexpr float kFeather = 1.0f;           // pixels over which an edge fades out, centred on the edge
-constexpr std::size_t kChunkVertices = 384;  // a few dozen points' pieces
+constexpr std::size_t kChunkVertices = 128;  // a few points' pieces: tight boxes
 
 struct Vec {
     float x;
@@ -138,7 +139,8 @@ bool PixelBox::Touches(const SDL_Rect& rect) const {
 }
 
 void PolylineMesh::Clear() {
-    changed_.Add(bounds());
+    changed_.box.Add(bounds());
+    changed_.firstChunk = 0;
     kept_.clear();
     chunks_.clear();
     tail_ = {};
@@ -153,8 +155,9 @@ void PolylineMesh::Truncate(int count) {
                                             [](const Kept& k, int input) { return k.input < input; });
     if (firstGone != kept_.end()) {
         Chunk& chunk = chunks_[firstGone->chunk];
-        for (std::size_t v = firstGone->firstVertex; v < chunk.vertices.size(); ++v) changed_.Add(chunk.vertices[v].position);
-        for (std::size_t c = firstGone->chunk + 1; c < chunks_.size(); ++c) changed_.Add(chunks_[c].box);
+        for (std::size_t v = firstGone->firstVertex; v < chunk.vertices.size(); ++v) changed_.box.Add(chunk.vertices[v].position);
+        for (std::size_t c = firstGone->chunk + 1; c < chunks_.size(); ++c) changed_.box.Add(chunks_[c].box);
+        changed_.firstChunk = std::min(changed_.firstChunk, firstGone->chunk);
         chunk.vertices.resize(firstGone->firstVertex);
         chunk.indices.resize(firstGone->firstIndex);
         chunk.box = {};
@@ -193,7 +196,8 @@ void PolylineMesh::Append(const PolylinePoint& point) {
 // What a point adds once it is followed: the start cap or the join at the point before, and the segment.
 void PolylineMesh::AddPiecesFor(const Kept& point, const Kept& previous) {
     Chunk& chunk = chunks_[point.chunk];
-    PieceWriter out(chunk.vertices, chunk.indices, chunk.box, changed_);
+    changed_.firstChunk = std::min(changed_.firstChunk, point.chunk);
+    PieceWriter out(chunk.vertices, chunk.indices, chunk.box, changed_.box);
     const Vec direction = AsVec(point.direction);
     if (kept_.size() == 2) {
         const Vec first = Left(direction);
@@ -206,10 +210,11 @@ void PolylineMesh::AddPiecesFor(const Kept& point, const Kept& previous) {
 
 void PolylineMesh::RebuildTail() {
     tailStale_ = false;
-    changed_.Add(tail_.box);
+    changed_.box.Add(tail_.box);
+    changed_.firstChunk = std::min(changed_.firstChunk, chunks_.size());
     tail_ = {};
     if (pointCount_ < 2 || kept_.empty()) return;
-    PieceWriter out(tail_.vertices, tail_.indices, tail_.box, changed_);
+    PieceWriter out(tail_.vertices, tail_.indices, tail_.box, changed_.box);
     const Kept& last = kept_.back();
     if (kept_.size() == 1) {  // a dot
         AddArc(out, last.point, {1.0f, 0.0f}, {1.0f, 0.0f}, 2.0f * kPi);
@@ -219,9 +224,9 @@ void PolylineMesh::RebuildTail() {
     AddArc(out, last.point, side, Scale(side, -1.0f), -kPi);
 }
 
-PixelBox PolylineMesh::TakeChanged() {
+PolylineMesh::Change PolylineMesh::TakeChanged() {
     if (tailStale_) RebuildTail();
-    const PixelBox changed = changed_;
+    const Change changed = changed_;
     changed_ = {};
     return changed;
 }
@@ -232,12 +237,18 @@ PixelBox PolylineMesh::bounds() const {
     return box;
 }
 
-void PolylineMesh::AddTo(DrawList& list, const SDL_Rect* clip) {
+void PolylineMesh::AddTo(DrawList& list, const SDL_Rect* clip, std::size_t firstChunk) {
     if (tailStale_) RebuildTail();
-    for (const Chunk* chunk = chunks_.data(); chunk != chunks_.data() + chunks_.size(); ++chunk) {
-        if (!clip || chunk->box.Touches(*clip)) list.AddMesh(chunk->vertices, chunk->indices, false);
+    for (std::size_t c = firstChunk; c < chunks_.size(); ++c) {
+        if (!clip || chunks_[c].box.Touches(*clip)) list.AddMesh(chunks_[c].vertices, chunks_[c].indices, false);
     }
     if (!clip || tail_.box.Touches(*clip)) list.AddMesh(tail_.vertices, tail_.indices, false);
+}
+
+void PolylineMesh::AddChunksTo(DrawList& list, std::size_t firstChunk, std::size_t endChunk) const {
+    for (std::size_t c = firstChunk; c < std::min(endChunk, chunks_.size()); ++c) {
+        list.AddMesh(chunks_[c].vertices, chunks_[c].indices, false);
+    }
 }
 
 int PolylineMesh::triangleCount() const {

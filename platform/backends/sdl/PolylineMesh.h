@@ -7,6 +7,7 @@
 //
 // The pieces live in chunks of a few dozen points, each with its bounding box, so a frame that redraws
 // a small region hands only the chunks that touch it to the renderer, however long the line is.
+#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -42,11 +43,20 @@ public:
     void Append(const PolylinePoint& point);
     int pointCount() const { return pointCount_; }
 
-    // Where the picture of the line changed since the last call (what went and what came), then forgets it.
-    PixelBox TakeChanged();
+    struct Change {
+        PixelBox box;  // where the picture of the line changed: what went and what came
+        std::size_t firstChunk = SIZE_MAX;  // the first chunk that changed
+    };
+    // What changed since the last call, then forgets it.
+    Change TakeChanged();
     PixelBox bounds() const;
-    // Adds the pieces that may touch `clip` (every piece without one) to the list.
-    void AddTo(DrawList& list, const SDL_Rect* clip);
+    // Chunks before the last one are finished: only a truncation changes them.
+    std::size_t chunkCount() const { return chunks_.size(); }
+    // Adds the pieces of the chunks from `firstChunk` on, and the end cap, that may touch `clip` (every
+    // such piece without one) to the list.
+    void AddTo(DrawList& list, const SDL_Rect* clip, std::size_t firstChunk = 0);
+    // Adds the chunks firstChunk .. endChunk - 1, whole, to the list.
+    void AddChunksTo(DrawList& list, std::size_t firstChunk, std::size_t endChunk) const;
 
     int triangleCount() const;
 
@@ -74,7 +84,7 @@ private:
     Chunk tail_;  // the end cap, or the dot: it changes with every point
     int pointCount_ = 0;
     bool tailStale_ = false;
-    PixelBox changed_;
+    Change changed_;
 };
 
 }  // namespace engine

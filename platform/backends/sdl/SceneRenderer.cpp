@@ -1,7 +1,9 @@
 #include "platform/backends/sdl/SceneRenderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -69,7 +71,8 @@ uint64_t IdOf(const void* drawer) { return reinterpret_cast<uintptr_t>(drawer); 
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Uint32 targetFormat)
+    : renderer_(renderer), targetFormat_(targetFormat), sprites_(renderer), texts_(renderer) {}
 
 const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
     outputHeight_ = static_cast<float>(Screen::height());
@@ -89,10 +92,29 @@ const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
         !SameColor(next_.background, drawn_.background)) {
         dirty_.Reset(next_.width, next_.height);
         dirty_.AddAll();
+        firstChanged_ = 0;
+        underlay_.valid = false;
     } else {
         MarkChanges();
+        KeepScaledCopiesWhole();
     }
     return dirty_;
+}
+
+void SceneRenderer::KeepScaledCopiesWhole() {
+    constexpr int kMostPasses = 8;  // each pass may grow a rectangle over further pictures
+    for (int pass = 0; pass < kMostPasses && !dirty_.empty() && !dirty_.whole(); ++pass) {
+        bool grown = false;
+        for (const Item& item : next_.items) {
+            if (!item.scaledCopy || dirty_.Covers(item.box)) continue;
+            const auto rects = dirty_.rects();
+            if (std::none_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) { return item.box.Touches(r); })) continue;
+            dirty_.Add(item.box);
+            grown = true;
+        }
+        if (!grown) return;
+    }
+    if (!dirty_.empty()) dirty_.AddAll();
 }
 
 void SceneRenderer::ForgetUnseenLines() {
@@ -106,6 +128,7 @@ void SceneRenderer::MarkChanges() {
     const std::vector<Item>& before = drawn_.items;
     const std::vector<Item>& now = next_.items;
     const std::size_t common = std::min(before.size(), now.size());
+    firstChanged_ = SIZE_MAX;
     std::size_t front = 0;
     while (front < common && before[front].id == now[front].id) {
         MarkMatched(before[front], now[front]);
@@ -118,14 +141,19 @@ void SceneRenderer::MarkChanges() {
     }
     for (std::size_t i = front; i + back < before.size(); ++i) dirty_.Add(before[i].box);
     for (std::size_t i = front; i + back < now.size(); ++i) dirty_.Add(now[i].box);
+    if (front + back < before.size() || front + back < now.size()) firstChanged_ = std::min(firstChanged_, front);
 }
 
 void SceneRenderer::MarkMatched(const Item& before, const Item& now) {
+    const auto index = static_cast<std::size_t>(&now - next_.items.data());
     if (now.mesh) {
-        dirty_.Add(now.changed);
+        dirty_.Add(now.changed.box);
+        // The line kept under its end may grow; it is checked on its own.
+        if (!now.changed.box.empty() && now.id != underlay_.line) firstChanged_ = std::min(firstChanged_, index);
     } else if (!SameLook(before, now)) {
         dirty_.Add(before.box);
         dirty_.Add(now.box);
+        firstChanged_ = std::min(firstChanged_, index);
     }
 }
 
@@ -138,24 +166,84 @@ bool SceneRenderer::SameLook(const Item& before, const Item& now) const {
 
 void SceneRenderer::Render() {
     drawnTriangles_ = 0;
-    if (dirty_.whole()) {
-        list_.Clear(next_.background);
-        for (const Item& item : next_.items) AddToList(list_, item, nullptr);
-        list_.Render(renderer_);
-        drawnTriangles_ = list_.triangleCount();
-    } else {
-        for (const SDL_Rect& rect : dirty_.rects()) {
-            list_.Clear(next_.background);
-            for (const Item& item : next_.items) {
-                if (item.box.Touches(rect)) AddToList(list_, item, &rect);
-            }
-            list_.Render(renderer_, &rect);
-            drawnTriangles_ += list_.triangleCount();
-        }
+    if (!dirty_.empty()) {
+        KeepUnderlay();
+        for (const SDL_Rect& rect : dirty_.rects()) RenderRect(rect, dirty_.whole());
     }
     std::swap(drawn_, next_);
     invalid_ = false;
     dirty_.Reset(drawn_.width, drawn_.height);
+}
+
+// One rectangle of the picture, from the background up, or from the picture kept under the growing line.
+void SceneRenderer::RenderRect(const SDL_Rect& rect, bool whole) {
+    const SDL_Rect* clip = whole ? nullptr : &rect;
+    list_.Clear(next_.background);
+    std::size_t first = 0;
+    if (underlay_.valid) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, underlay_.texture.get(), &rect, &rect);
+        next_.items[underlay_.index].mesh->AddTo(list_, clip, underlay_.chunks);
+        first = underlay_.index + 1;
+    }
+    for (std::size_t i = first; i < next_.items.size(); ++i) {
+        if (whole || next_.items[i].box.Touches(rect)) AddToList(list_, next_.items[i], clip);
+    }
+    list_.Render(renderer_, clip, !underlay_.valid);
+    drawnTriangles_ += list_.triangleCount();
+}
+
+bool SceneRenderer::UnderlayStillHolds() const {
+    if (!underlay_.valid || underlay_.index >= next_.items.size() || firstChanged_ < underlay_.index) return false;
+    const Item& line = next_.items[underlay_.index];
+    return line.id == underlay_.line && line.mesh && line.changed.firstChunk >= underlay_.chunks;
+}
+
+// Keeps the picture under the growing line up to date: its finished chunks drawn in as they finish, or
+// the whole of it drawn again for a line whose picture below its end changed.
+void SceneRenderer::KeepUnderlay() {
+    constexpr std::size_t kWorthKeeping = 3;  // finished chunks; shorter lines are cheap to draw
+    if (targetFormat_ == SDL_PIXELFORMAT_UNKNOWN) return;
+    underlay_.valid = UnderlayStillHolds();
+    if (underlay_.valid) {
+        const PolylineMesh& mesh = *next_.items[underlay_.index].mesh;
+        const std::size_t finished = mesh.chunkCount() - 1;
+        if (finished > underlay_.chunks) DrawIntoUnderlay(0, false, mesh, underlay_.chunks, finished);
+        underlay_.chunks = std::max(underlay_.chunks, finished);
+        return;
+    }
+    // Built only once nothing under the line changed this frame, so a picture that keeps changing under
+    // it is not drawn twice every frame.
+    std::size_t index = next_.items.size();
+    while (index > 0 && !(next_.items[index - 1].mesh && next_.items[index - 1].mesh->chunkCount() > kWorthKeeping)) --index;
+    if (index == 0 || firstChanged_ < index - 1) return;
+    const Item& line = next_.items[index - 1];
+    if (!underlay_.texture || underlay_.width != next_.width || underlay_.height != next_.height) {
+        underlay_.texture.reset(
+            SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, next_.width, next_.height));
+        if (!underlay_.texture) return;
+        SDL_SetTextureBlendMode(underlay_.texture.get(), SDL_BLENDMODE_NONE);
+        underlay_.width = next_.width;
+        underlay_.height = next_.height;
+    }
+    underlay_ = {std::move(underlay_.texture), underlay_.width, underlay_.height, true, line.id, index - 1, 0};
+    const std::size_t finished = line.mesh->chunkCount() - 1;
+    DrawIntoUnderlay(index - 1, true, *line.mesh, 0, finished);
+    underlay_.chunks = finished;
+}
+
+// Draws the first `items` of the frame's items, then the given chunks of the line, over the background
+// or over what the texture holds.
+void SceneRenderer::DrawIntoUnderlay(std::size_t items, bool fromBackground, const PolylineMesh& mesh,
+                                     std::size_t fromChunk, std::size_t toChunk) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, underlay_.texture.get());
+    list_.Clear(next_.background);
+    for (std::size_t i = 0; i < items; ++i) AddToList(list_, next_.items[i], nullptr);
+    mesh.AddChunksTo(list_, fromChunk, toChunk);
+    list_.Render(renderer_, nullptr, fromBackground);
+    drawnTriangles_ += list_.triangleCount();
+    SDL_SetRenderTarget(renderer_, target);
 }
 
 void SceneRenderer::AddToList(DrawList& list, const Item& item, const SDL_Rect* clip) const {
@@ -183,6 +271,19 @@ void SceneRenderer::AddFans(const void* source, TextureRef texture, const SDL_Ve
     item.vertexCount = count;
     item.fanSize = fanSize;
     for (std::size_t i = 0; i < count; ++i) item.box.Add(vertices[i].position);
+    if (texture.texture && fanSize == 4) {
+        for (std::size_t first = 0; first + 4 <= count && !item.scaledCopy; first += 4) {
+            PixelBox quad;
+            for (std::size_t i = first; i < first + 4; ++i) quad.Add(vertices[i].position);
+            const bool upright = std::all_of(vertices + first, vertices + first + 4, [&](const SDL_Vertex& v) {
+                return (v.position.x == quad.minX || v.position.x == quad.maxX) &&
+                       (v.position.y == quad.minY || v.position.y == quad.maxY);
+            });
+            const bool ownSize = std::fabs(quad.maxX - quad.minX - static_cast<float>(texture.width)) < 0.01f &&
+                                 std::fabs(quad.maxY - quad.minY - static_cast<float>(texture.height)) < 0.01f;
+            item.scaledCopy = upright && !ownSize;
+        }
+    }
     next_.vertices.insert(next_.vertices.end(), vertices, vertices + count);
     next_.items.push_back(item);
 }

@@ -9,6 +9,12 @@
 // as the dirty region, and only that is drawn again, clipped, from the background up. A frame with
 // nothing dirty draws nothing.
 //
+// While a line grows, the picture under its end is kept too, in a texture of the target's format: the
+// background, every drawer before the line and the line's finished chunks, each drawn into it once. A
+// frame copies its dirty rectangles from there and draws only the line's last chunk and what lies above
+// it, so its cost does not grow with the line. Anything that changes under the line rebuilds the texture
+// once nothing under it has changed for a frame.
+//
 // The output is taken to be Screen's size, as the camera and the canvases measure it; the owner keeps
 // Screen set to the renderer's output size.
 #include <cstdint>
@@ -35,7 +41,9 @@ class Text;
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(SDL_Renderer* renderer);
+    // `targetFormat`: the pixel format of what the renderer draws into; unknown: no picture is kept under
+    // a growing line.
+    explicit SceneRenderer(SDL_Renderer* renderer, Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN);
 
     // Looks at the scene as it stands and adds where its picture differs from the one drawn last to the
     // dirty region (all of it after Invalidate, or before anything was drawn).
@@ -55,6 +63,8 @@ public:
     const DirtyRegion& dirty() const { return dirty_; }
     // What the last Render handed to the renderer.
     int drawnTriangles() const { return drawnTriangles_; }
+    // The last Render drew over the picture kept under a growing line.
+    bool drewOverKeptLine() const { return underlay_.valid; }
 
 private:
     struct WorldView;  // world points to output pixels, as the camera sees them
@@ -67,8 +77,11 @@ private:
         std::size_t vertexCount = 0;
         std::size_t fanSize = 0;      // vertices per fan
         PolylineMesh* mesh = nullptr;  // a line
+        // An upright picture drawn at another size than its own: SDL copies it scaled, and a scaled copy
+        // cut by the clip samples the picture differently, so it is redrawn whole or not at all.
+        bool scaledCopy = false;
         PixelBox box;
-        PixelBox changed;  // a line: where its mesh changed since the last frame
+        PolylineMesh::Change changed;  // a line: what changed in its mesh since the last frame
     };
     struct Frame {
         std::vector<Item> items;
@@ -83,6 +96,16 @@ private:
         float radius;
         uint32_t color;  // r, g, b, a
         bool operator==(const LineLook&) const = default;
+    };
+    // The picture under a growing line.
+    struct Underlay {
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+        bool valid = false;
+        uint64_t line = 0;       // the line's id
+        std::size_t index = 0;   // its place among the frame's items
+        std::size_t chunks = 0;  // of its chunks drawn in
     };
     struct LineState {
         PolylineMesh mesh;
@@ -101,18 +124,27 @@ private:
     void AddFans(const void* source, TextureRef texture, const SDL_Vertex* vertices, std::size_t count, std::size_t fanSize);
     void ForgetUnseenLines();
     void MarkChanges();
+    void KeepScaledCopiesWhole();
     void MarkMatched(const Item& before, const Item& now);
     bool SameLook(const Item& before, const Item& now) const;
     void AddToList(DrawList& list, const Item& item, const SDL_Rect* clip) const;
+    void KeepUnderlay();
+    bool UnderlayStillHolds() const;
+    void DrawIntoUnderlay(std::size_t items, bool fromBackground, const PolylineMesh& mesh, std::size_t fromChunk,
+                          std::size_t toChunk);
+    void RenderRect(const SDL_Rect& rect, bool whole);
     SDL_FPoint FromScreen(Vector2 screen) const { return {screen.x, outputHeight_ - screen.y}; }
 
     SDL_Renderer* renderer_;
+    Uint32 targetFormat_;
     SpriteTextures sprites_;
     TextTextures texts_;
     std::unordered_map<uint64_t, LineState> lines_;
     Frame drawn_;  // on the target
     Frame next_;   // prepared
     DirtyRegion dirty_;
+    std::size_t firstChanged_ = 0;  // the first of the prepared items that differs from the drawn ones
+    Underlay underlay_;
     DrawList list_;
     float outputHeight_ = 0.0f;
     bool invalid_ = true;

@@ -82,6 +82,7 @@ private:
     void DrawIfChanged();
     void Present(const DirtyRegion& dirty);
     void WaitUntil(Uint64 deadline) const;
+    Uint64 NextFrameDue(Uint64 due) const;
     Uint64 Period() const;
     void StartSound();
 
@@ -107,6 +108,7 @@ private:
     Uint64 openedAt_ = 0;
     Uint64 frameStart_ = 0;
     Uint64 lastFrame_ = 0;
+    Uint64 due_ = 0;  // when the next player's frame is due
     bool paused_ = false;   // the last player's frame found the game paused
     bool shown_ = false;    // a first picture was presented
     bool damaged_ = true;   // the window lost its picture (exposed, resized)
@@ -155,16 +157,17 @@ bool SdlBackend::Window::DrawIntoWindowSurface() {
     if (!surface) return false;
     renderer_.reset(SDL_CreateSoftwareRenderer(surface));
     windowSurface_ = static_cast<bool>(renderer_);
-    if (windowSurface_) scene_ = std::make_unique<SceneRenderer>(renderer_.get());
+    if (windowSurface_) scene_ = std::make_unique<SceneRenderer>(renderer_.get(), surface->format->format);
     return windowSurface_;
 }
 
 // Without a texture to keep it in (a renderer without target textures), the picture is drawn whole
 // whenever it changes.
 void SdlBackend::Window::KeepPictureInTexture() {
-    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     Screen::width(), Screen::height()));
+    constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+    picture_.reset(SDL_CreateTexture(renderer_.get(), kFormat, SDL_TEXTUREACCESS_TARGET, Screen::width(), Screen::height()));
     if (!picture_) Log::Warning("Cannot keep the picture between frames: {0}", SDL_GetError());
+    scene_ = std::make_unique<SceneRenderer>(renderer_.get(), picture_ ? kFormat : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN));
 }
 
 void SdlBackend::Window::MeasureOutput() {
@@ -189,7 +192,7 @@ bool SdlBackend::Window::Play() {
     const auto& configured = Service<SystemServices>();
     desktop_.emplace(configured.ProductName(), configured.Platform());
     opensAddresses_.emplace(*desktop_);
-    lastFrame_ = SDL_GetPerformanceCounter();
+    lastFrame_ = due_ = SDL_GetPerformanceCounter();
     if (RunPlayerLoop([this] { return PlayerFrame(); }, [this] { Rest(); })) return true;
     opensAddresses_.reset();
     desktop_.reset();
@@ -206,7 +209,7 @@ bool SdlBackend::Window::PlayerFrame() {
         paused_ = true;
         return true;
     }
-    if (std::exchange(paused_, false)) lastFrame_ = frameStart_;  // time spent away is not game time
+    if (std::exchange(paused_, false)) lastFrame_ = due_ = frameStart_;  // time spent away is not game time
     Input::BeginFrame(pointer_.held(), pointer_.position());
     engine_.Frame(std::min(static_cast<float>(SecondsBetween(lastFrame_, frameStart_)), kLongestFrame),
                   [this] { DrawIfChanged(); });
@@ -220,8 +223,18 @@ void SdlBackend::Window::Rest() {
     if (paused_) {
         SDL_WaitEventTimeout(nullptr, kPausedPollMs);
     } else {
-        WaitUntil(frameStart_ + Period());
+        due_ = NextFrameDue(due_);
+        WaitUntil(due_);
     }
+}
+
+// The player's frames keep the display's pace on average: a late frame takes its lateness from the next
+// few; further behind than that, the pace starts again from now rather than rushing frames out.
+Uint64 SdlBackend::Window::NextFrameDue(Uint64 due) const {
+    constexpr Uint64 kCatchUpFrames = 3;
+    const Uint64 next = due + Period();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    return now > next + kCatchUpFrames * Period() ? now : next;
 }
 
 void SdlBackend::Window::ScriptedFrame(float delta) {

@@ -10,12 +10,12 @@
 namespace engine {
 namespace {
 
-constexpr float kResampleBelow = 0.9f;  // of the picture's size; nearer its size, nearest sampling holds up
-constexpr int kLargestResampled = 512;  // pixels a side; larger pictures are drawn near their own size
+constexpr int kLargestResampled = 2048;  // pixels a side, of the picture and of the copy
 constexpr std::size_t kKeptCopies = 64;
 
-// Weights of the source pixels under each output pixel along one axis: the output pixel covers
-// [i × ratio, (i + 1) × ratio) of the source.
+// Weights of the source pixels that make each output pixel along one axis. Shrinking, the output pixel
+// is the average of the source under it, [i × ratio, (i + 1) × ratio); growing, it is interpolated
+// between the two source pixels nearest its centre.
 struct Footprint {
     int first;
     std::vector<float> weights;
@@ -25,8 +25,15 @@ std::vector<Footprint> Footprints(int from, int to) {
     const double ratio = static_cast<double>(from) / to;
     std::vector<Footprint> footprints(static_cast<std::size_t>(to));
     for (int i = 0; i < to; ++i) {
-        const double begin = i * ratio, end = (i + 1) * ratio;
         Footprint& f = footprints[static_cast<std::size_t>(i)];
+        if (ratio < 1.0) {
+            const double centre = std::clamp((i + 0.5) * ratio - 0.5, 0.0, from - 1.0);
+            f.first = std::min(static_cast<int>(std::floor(centre)), std::max(from - 2, 0));
+            const auto along = static_cast<float>(centre - f.first);
+            f.weights = from > 1 ? std::vector<float>{1.0f - along, along} : std::vector<float>{1.0f};
+            continue;
+        }
+        const double begin = i * ratio, end = (i + 1) * ratio;
         f.first = static_cast<int>(std::floor(begin));
         for (int s = f.first; s < std::min(from, static_cast<int>(std::ceil(end))); ++s) {
             const double covered = std::min(end, s + 1.0) - std::max(begin, static_cast<double>(s));
@@ -108,18 +115,17 @@ SpriteTextures::Entry& SpriteTextures::Original(const Sprite& sprite) {
 
 TextureRef SpriteTextures::Get(const Sprite& sprite) {
     const Entry& original = Original(sprite);
-    return {original.texture.get(), original.serial};
+    return {original.texture.get(), original.serial, original.width, original.height};
 }
 
 TextureRef SpriteTextures::Get(const Sprite& sprite, float width, float height) {
     const Entry& original = Original(sprite);
     const int w = std::max(1, static_cast<int>(std::lround(width)));
     const int h = std::max(1, static_cast<int>(std::lround(height)));
-    const bool smaller = static_cast<float>(w) < kResampleBelow * static_cast<float>(original.width) ||
-                         static_cast<float>(h) < kResampleBelow * static_cast<float>(original.height);
-    if (!original.texture || !smaller || w > original.width || h > original.height ||
-        original.width > kLargestResampled || original.height > kLargestResampled) {
-        return {original.texture.get(), original.serial};
+    const bool ownSize = std::fabs(width - static_cast<float>(original.width)) < 0.5f &&
+                         std::fabs(height - static_cast<float>(original.height)) < 0.5f;
+    if (!original.texture || ownSize || std::max({w, h, original.width, original.height}) > kLargestResampled) {
+        return {original.texture.get(), original.serial, original.width, original.height};
     }
     ResampledKey key{sprite.file, w, h};
     auto found = resampled_.find(key);
@@ -129,8 +135,8 @@ TextureRef SpriteTextures::Get(const Sprite& sprite, float width, float height) 
     }
     found->second.used = true;
     const Entry& copy = found->second.entry;
-    if (!copy.texture) return {original.texture.get(), original.serial};
-    return {copy.texture.get(), copy.serial};
+    if (!copy.texture) return {original.texture.get(), original.serial, original.width, original.height};
+    return {copy.texture.get(), copy.serial, copy.width, copy.height};
 }
 
 SpriteTextures::Entry SpriteTextures::Resample(const Sprite& sprite, int width, int height) {

@@ -1,10 +1,11 @@
 #pragma once
 // Sprite pictures as textures of one renderer, decoded once from their PNG files.
 //
-// A picture drawn clearly smaller than it is would lose pixels to nearest sampling and show jagged,
-// faceted edges; it is drawn from a copy resampled to the size it is drawn at instead, each pixel the
-// average of the picture under it. The copies are kept while frames ask for them. Once the pictures and
-// copies kept pass a budget, those no frame drew are let go, so earlier levels' pictures do not pile up.
+// A picture drawn at another size than its own is drawn from a copy resampled to that size: shrunk by
+// nearest sampling it would lose pixels and show jagged, faceted edges, and a copy at its drawn size is
+// copied pixel for pixel, the same whether the frame redraws all of it or a part. The copies are kept
+// while frames ask for them. Once the pictures and copies kept pass a budget, those no frame drew are
+// let go, so earlier levels' pictures do not pile up.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -20,8 +21,9 @@ namespace engine {
 // A serial for a texture just made; never 0, never repeated.
 uint64_t NextTextureSerial();
 
-// `source` (RGBA32) resampled to width × height by area averaging, with premultiplied alpha so that
-// transparent pixels lend no colour to the edge. Null when a surface cannot be made.
+// `source` (RGBA32) resampled to width × height, by area averaging where it shrinks and by interpolation
+// where it grows, with premultiplied alpha so that transparent pixels lend no colour to the edge. Null
+// when a surface cannot be made.
 SurfacePtr AreaResample(SDL_Surface* source, int width, int height);
 
 class SpriteTextures {

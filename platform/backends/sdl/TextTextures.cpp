@@ -59,7 +59,7 @@ TextTextures::Entry TextTextures::Render(const std::string& text, const TextStyl
         return entry;
     }
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-    entry.rendered = {{entry.texture.get(), NextTextureSerial()}, surface->w, surface->h};
+    entry.rendered = {{entry.texture.get(), NextTextureSerial(), surface->w, surface->h}, surface->w, surface->h};
     return entry;
 }
 
