@@ -41,7 +41,8 @@ AREA_RADIUS = 0.46             # how far the draw area reaches from the figure's
 GRID_STEP = 0.025              # tracing grid of the draw area
 SIMPLIFY = 0.035               # largest distance a simplified area edge strays from the traced one
 SAMPLE_STEP = 0.02             # stroke sampling of the checks
-FIGURE_LIMIT = 2.3             # points stay within [-2.3, 2.3] on both axes
+FIGURE_LIMIT = 2.3             # points stay within [-2.3, 2.3] vertically
+FIGURE_LIMIT_X = 2.2           # and [-2.2, 2.2] across, so the area fits the narrowest window (9:21)
 
 # ---------------------------------------------------------------------------------------------------------
 # Figures. "points": stroke order; "closed": the path returns to the first point; "details": lines and dots
@@ -164,8 +165,8 @@ FIGURES = {
     "L38": dict(name="Snowflake", colour=(0.70, 0.90, 1.00), closed=True, animation="spin", points="star12",
                 details=[[(0.0, 0.0), (0.0, 1.3)], [(0.0, 0.0), (1.13, -0.65)], [(0.0, 0.0), (-1.13, -0.65)]]),
     "L39": dict(name="Owl", colour=(0.65, 0.50, 0.35), closed=True, animation="queue",
-                points=[(-1.5, -2.1), (-2.25, 0.2), (-1.7, 2.2), (-0.8, 1.2), (0.0, 1.9), (0.8, 1.2), (1.7, 2.2),
-                        (2.25, 0.2), (1.5, -2.1), (0.7, -1.4), (0.0, -2.1), (-0.7, -1.4)],
+                points=[(-1.5, -2.1), (-2.2, 0.2), (-1.7, 2.2), (-0.8, 1.2), (0.0, 1.9), (0.8, 1.2), (1.7, 2.2),
+                        (2.2, 0.2), (1.5, -2.1), (0.7, -1.4), (0.0, -2.1), (-0.7, -1.4)],
                 dots=[(-0.75, 0.35, 0.35), (0.75, 0.35, 0.35), (0.0, -0.3, 0.14)]),
     "L40": dict(name="Dinosaur", colour=(0.35, 0.80, 0.50), closed=True, animation="queue",
                 points=[(-2.2, -0.7), (-1.5, 0.6), (-1.0, -0.1), (-0.4, 1.3), (0.2, 0.4), (0.9, 1.4), (1.4, 0.4),
@@ -440,8 +441,8 @@ def draw_area(points, closed):
 def check_figure(level_id, points, loops, ring):
     problems = []
     for x, y in points:
-        if abs(x) > FIGURE_LIMIT or abs(y) > FIGURE_LIMIT:
-            problems.append(f"point ({x}, {y}) lies beyond {FIGURE_LIMIT}")
+        if abs(x) > FIGURE_LIMIT_X or abs(y) > FIGURE_LIMIT:
+            problems.append(f"point ({x}, {y}) lies beyond {FIGURE_LIMIT_X} across or {FIGURE_LIMIT} up or down")
         if not poly_check(x, y, ring):
             problems.append(f"point ({x}, {y}) lies outside the draw area")
     for (ax, ay), (bx, by) in zip(points, points[1:]):

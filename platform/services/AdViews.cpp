@@ -137,8 +137,9 @@ AdStripView* AdStripView::Create(Scene& scene, Kind kind, const std::string& uni
     Fill(Place(scene, &rect->gameObject(), "AdCreative", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-12, -12}),
          banner ? kBannerFace : kMRecFace);
     const Vector2 size = banner ? Vector2{520, bannerHeight} : kMRecSize;
-    Label(scene, &rect->gameObject(), "AdStripText", (banner ? "Banner · " : "MRec · ") + unit + " · " + network, {},
-          size, banner ? 24 : 22, Color::White(), true);
+    // The banner's strip is one line wide: its format shows in its shape, not its caption.
+    Label(scene, &rect->gameObject(), "AdStripText", (banner ? "" : "MRec · ") + unit + " · " + network, {}, size, 22,
+          Color::White(), true);
     AdFormat format = banner ? AdFormat::Banner : AdFormat::MRec;
     view->button->onClick.AddListener([view, format] {
         if (view->owner) view->owner->ClickAd(format);

@@ -11,6 +11,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "gameplay/LevelTemplate.h"
+#include "gameplay/PrefsKeys.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Resources.h"
 #include "support/GameSession.h"
@@ -83,6 +84,20 @@ TEST(ShippedLevelsPlay, EveryLevelIsSolvedByAStrokeAlongItsPathAtSixtyAndAtFifte
             EXPECT_EQ(verdicts, std::vector<bool>{true}) << id << " at " << fps << " fps";
         }
     }
+}
+
+// The N through the scenario runner, one sample a frame: its four corners visited as a box fail, the
+// same corners along its legs solve.
+TEST(ShippedLevelsPlay, TheNDrawnAsABoxFailsAndAlongItsLegsSolves) {
+    GameSession s({}, [](engine::SettingsStore& prefs) { prefs.SetInt(PrefsKeys::LevelIndex, 6); });
+    ASSERT_EQ(s.Level(), "L7");
+    std::vector<bool> verdicts;
+    const engine::Connection heard = s.game().OnLevelJudged.Connect([&](bool solved) { verdicts.push_back(solved); });
+    ASSERT_TRUE(s.runner().Stroke({{-1.5f, -1.9f}, {1.5f, -1.9f}, {1.5f, 1.9f}, {-1.5f, 1.9f}}));
+    EXPECT_EQ(verdicts, std::vector<bool>{false});
+    EXPECT_EQ(s.Level(), "L7");
+    ASSERT_TRUE(s.runner().Stroke({{-1.5f, -1.9f}, {-1.5f, 1.9f}, {1.5f, -1.9f}, {1.5f, 1.9f}}));
+    EXPECT_EQ(verdicts, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
