@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,9 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 std::string Show(const Rect& r) {
-    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height) + "]";
+    std::ostringstream text;
+    text << '[' << r.x << ", " << r.y << ' ' << r.width << 'x' << r.height << ']';
+    return text.str();
 }
 
 // Captions measured as the window draws them: SDL_ttf through the renderer's own text cache.
