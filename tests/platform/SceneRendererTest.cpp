@@ -310,6 +310,7 @@ public:
     }
     bool redrewAll() const { return redrewAll_; }
     bool drewOverKeptLine() const { return renderer_.drewOverKeptLine(); }
+    long long keptUnderLineArea() const { return renderer_.keptUnderLineArea(); }
 
 private:
     SurfacePtr target_{SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32)};
@@ -454,6 +455,53 @@ TEST_F(SceneRendererTest, AKeptPictureEqualsAFreshOneAfterEveryChange) {
     expectSame("the first line gone");
     scene_.FindObjectsOfType<Camera>().front()->transform().localPosition = {0.5f, -0.25f, -10.0f};
     expectSame("camera moved");
+}
+
+// The picture kept under a growing line reaches only a margin beyond the line's right and bottom ends;
+// what lies beyond it (pictures cut by its edge at a fraction of a pixel, a changing text; scaled copies
+// are never cut) is drawn from the background up, and the picture stays the one drawn afresh. It grows with the line and goes with it.
+TEST_F(SceneRendererTest, ThePictureKeptUnderALineReachesOnlyAsFarAsTheLine) {
+    KeptPicture picture;
+    AddSprite(sprites_.Make("Beside", {255, 0, 0, 255}), {3.2f, 3.13f});   // pixels 154..174 across
+    AddSprite(sprites_.Make("Below", {0, 255, 0, 200}), {-3.37f, -2.9f});  // pixels 148..168 down
+    SpriteRenderer* far = AddSprite(sprites_.Make("Far", {0, 0, 255, 255}), {4.0f, -4.0f}, "Default", 2);
+    auto* sparks = scene_.CreateObject("Sparks")->AddComponent<ParticleSystem>();
+    sparks->playOnAwake = false;
+    sparks->startSize = 1.3f;  // copied scaled: the kept picture reaches over them whole or not at all
+    sparks->sprite = sprites_.Make("Spark", {255, 128, 0, 255}, true);
+    sparks->transform().localPosition = {1.5f, 1.0f};  // pixels 117..143 across: the kept picture's edge sweeps over them
+    sparks->Emit(2);
+    auto* line = scene_.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.3f;
+    line->startColor = line->endColor = {1.0f, 1.0f, 0.6f, 0.9f};
+    line->SetPositions(std::vector<Vector3>{{-4, 4}, {-3.9f, 3.9f}});
+    Text* text = AddElement<Text>(AddCanvas(), {130, 120}, {40, 30});  // over the sparks
+    text->text = "0";
+    text->fontSize = 14;
+    ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
+
+    long long keptArea = 0;
+    auto grow = [&](int samples, float toX) {
+        const Vector3 from = line->GetPosition(line->positionCount() - 1);
+        for (int i = 1; i <= samples; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(samples);
+            line->SetPositionCount(line->positionCount() + 1);
+            line->SetPosition(line->positionCount() - 1, {from.x + (toX - from.x) * t, 2.5f + 1.2f * std::sin(t * 17.0f)});
+            text->text = std::to_string(i);
+            if (i % 4 == 0) far->transform().localPosition = {4.0f - 0.013f * static_cast<float>(i), -4.0f};
+            SCOPED_TRACE(testing::Message() << "sample " << i);
+            ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
+        }
+        EXPECT_TRUE(picture.drewOverKeptLine());
+        EXPECT_GT(picture.keptUnderLineArea(), keptArea);
+        keptArea = picture.keptUnderLineArea();
+    };
+    grow(60, -2.5f);
+    EXPECT_LT(keptArea, 200 * 200);
+    grow(30, 1.0f);  // further right: the kept picture grows
+    line->gameObject().SetActive(false);
+    ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
+    EXPECT_EQ(picture.keptUnderLineArea(), 0);
 }
 
 // A picture SDL copies scaled (here a particle's, which is not resampled) comes out of a partial redraw as

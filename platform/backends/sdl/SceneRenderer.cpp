@@ -175,28 +175,81 @@ void SceneRenderer::Render() {
     dirty_.Reset(drawn_.width, drawn_.height);
 }
 
-// One rectangle of the picture, from the background up, or from the picture kept under the growing line.
+// One rectangle of the picture, from the picture kept under the growing line where it reaches, from the
+// background up elsewhere.
 void SceneRenderer::RenderRect(const SDL_Rect& rect, bool whole) {
-    const SDL_Rect* clip = whole ? nullptr : &rect;
+    if (!underlay_.valid) {
+        RenderFromBackground(rect, whole ? nullptr : &rect);
+        return;
+    }
+    const SDL_Rect kept{0, 0, underlay_.width, underlay_.height};
+    SDL_Rect inside;
+    if (SDL_IntersectRect(&rect, &kept, &inside)) {
+        RenderOverUnderlay(inside, whole && SDL_RectEquals(&inside, &rect) ? nullptr : &inside);
+    }
+    // The kept picture holds the whole line, so what lies beyond it to the right and below has none of it.
+    const int right = rect.x + rect.w, bottom = rect.y + rect.h;
+    if (right > kept.w) {
+        const SDL_Rect beside{std::max(rect.x, kept.w), rect.y, right - std::max(rect.x, kept.w), rect.h};
+        RenderFromBackground(beside, &beside);
+    }
+    if (bottom > kept.h && rect.x < kept.w) {
+        const SDL_Rect below{rect.x, std::max(rect.y, kept.h), std::min(right, kept.w) - rect.x, bottom - std::max(rect.y, kept.h)};
+        RenderFromBackground(below, &below);
+    }
+}
+
+void SceneRenderer::RenderFromBackground(const SDL_Rect& rect, const SDL_Rect* clip) {
     list_.Clear(next_.background);
-    std::size_t first = 0;
-    if (underlay_.valid) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, underlay_.texture.get(), &rect, &rect);
-        next_.items[underlay_.index].mesh->AddTo(list_, clip, underlay_.chunks);
-        first = underlay_.index + 1;
+    for (const Item& item : next_.items) {
+        if (!clip || item.box.Touches(rect)) AddToList(list_, item, clip);
     }
-    for (std::size_t i = first; i < next_.items.size(); ++i) {
-        if (whole || next_.items[i].box.Touches(rect)) AddToList(list_, next_.items[i], clip);
-    }
-    list_.Render(renderer_, clip, !underlay_.valid);
+    list_.Render(renderer_, clip, true);
     drawnTriangles_ += list_.triangleCount();
+}
+
+void SceneRenderer::RenderOverUnderlay(const SDL_Rect& rect, const SDL_Rect* clip) {
+    list_.Clear(next_.background);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, underlay_.texture.get(), &rect, &rect);
+    next_.items[underlay_.index].mesh->AddTo(list_, clip, underlay_.chunks);
+    for (std::size_t i = underlay_.index + 1; i < next_.items.size(); ++i) {
+        if (!clip || next_.items[i].box.Touches(rect)) AddToList(list_, next_.items[i], clip);
+    }
+    list_.Render(renderer_, clip, false);
+    drawnTriangles_ += list_.triangleCount();
+}
+
+// The kept picture reaches from the output's top left corner to a margin beyond the line's right and
+// bottom ends, and never only part way over a picture SDL copies scaled: a scaled copy cut by the kept
+// picture's edge would not be the one drawn whole.
+SDL_Rect SceneRenderer::UnderlayExtent(const Item& line) const {
+    constexpr float kMargin = 96.0f;  // pixels the line may grow before the kept picture is made larger
+    const auto reach = [](float end, int output) { return std::clamp(static_cast<int>(std::ceil(end)), 1, output); };
+    int w = std::max(reach(line.box.maxX + kMargin, next_.width), underlay_.texture ? underlay_.width : 0);
+    int h = std::max(reach(line.box.maxY + kMargin, next_.height), underlay_.texture ? underlay_.height : 0);
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Item& item : next_.items) {
+            if (!item.scaledCopy) continue;
+            const auto cover = [&](float from, float to, int& edge, int output) {
+                if (std::floor(from) >= edge || std::ceil(to) <= edge) return;
+                const int past = reach(to + 1.0f, output);
+                if (past > edge) edge = past, grown = true;
+            };
+            cover(item.box.minX, item.box.maxX, w, next_.width);
+            cover(item.box.minY, item.box.maxY, h, next_.height);
+        }
+    }
+    return {0, 0, w, h};
 }
 
 bool SceneRenderer::UnderlayStillHolds() const {
     if (!underlay_.valid || underlay_.index >= next_.items.size() || firstChanged_ < underlay_.index) return false;
     const Item& line = next_.items[underlay_.index];
-    return line.id == underlay_.line && line.mesh && line.changed.firstChunk >= underlay_.chunks;
+    if (line.id != underlay_.line || !line.mesh || line.changed.firstChunk < underlay_.chunks) return false;
+    const SDL_Rect extent = UnderlayExtent(line);  // larger once the line reaches beyond the kept picture
+    return extent.w == underlay_.width && extent.h == underlay_.height;
 }
 
 // Keeps the picture under the growing line up to date: its finished chunks drawn in as they finish, or
@@ -219,13 +272,14 @@ void SceneRenderer::KeepUnderlay() {
     if (index == 0) underlay_.texture.reset();  // a picture of the window's size, only while a stroke grows
     if (index == 0 || firstChanged_ < index - 1) return;
     const Item& line = next_.items[index - 1];
-    if (!underlay_.texture || underlay_.width != next_.width || underlay_.height != next_.height) {
-        underlay_.texture.reset(
-            SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, next_.width, next_.height));
+    const SDL_Rect extent = UnderlayExtent(line);
+    if (!underlay_.texture || underlay_.width != extent.w || underlay_.height != extent.h) {
+        underlay_.texture.reset();
+        underlay_.texture.reset(SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, extent.w, extent.h));
         if (!underlay_.texture) return;
         SDL_SetTextureBlendMode(underlay_.texture.get(), SDL_BLENDMODE_NONE);
-        underlay_.width = next_.width;
-        underlay_.height = next_.height;
+        underlay_.width = extent.w;
+        underlay_.height = extent.h;
     }
     underlay_ = {std::move(underlay_.texture), underlay_.width, underlay_.height, true, line.id, index - 1, 0};
     const std::size_t finished = line.mesh->chunkCount() - 1;
