@@ -457,27 +457,40 @@ TEST_F(SceneRendererTest, AKeptPictureEqualsAFreshOneAfterEveryChange) {
     expectSame("camera moved");
 }
 
-// The picture kept under a growing line reaches only a margin beyond the line's right and bottom ends;
-// what lies beyond it (pictures cut by its edge at a fraction of a pixel, a changing text; scaled copies
-// are never cut) is drawn from the background up, and the picture stays the one drawn afresh. It grows with the line and goes with it.
-TEST_F(SceneRendererTest, ThePictureKeptUnderALineReachesOnlyAsFarAsTheLine) {
+// The picture kept under a growing line holds only the line's box and a margin round it; what lies
+// beyond it is drawn from the background up, and the picture stays the one drawn afresh: pictures cut by
+// its edges at fractions of a pixel, a text and a bar changing every frame across them, scaled copies
+// (never cut). It grows with the line and goes with it.
+TEST_F(SceneRendererTest, ThePictureKeptUnderALineHoldsOnlyTheLinesSurroundings) {
     KeptPicture picture;
-    AddSprite(sprites_.Make("Beside", {255, 0, 0, 255}), {3.2f, 3.13f});   // pixels 154..174 across
-    AddSprite(sprites_.Make("Below", {0, 255, 0, 200}), {-3.37f, -2.9f});  // pixels 148..168 down
-    SpriteRenderer* far = AddSprite(sprites_.Make("Far", {0, 0, 255, 255}), {4.0f, -4.0f}, "Default", 2);
+    auto tile = sprites_.Make("Tile", {200, 60, 40, 255});
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 6; ++column) {  // a picture every 1.6 units, 0.37 pixels off the grid
+            AddSprite(tile, {-4.2f + 1.6f * static_cast<float>(column) + 0.0185f, -4.2f + 1.6f * static_cast<float>(row) + 0.0185f});
+        }
+    }
+    for (const float along : {-1.98f, -1.78f, -1.58f, -1.38f}) {  // across the kept picture's left and top edges
+        AddSprite(tile, {along + 0.0185f, 0.2f}, "Default", 1);
+        AddSprite(tile, {0.2f, -along - 0.0185f}, "Default", 1);
+    }
     auto* sparks = scene_.CreateObject("Sparks")->AddComponent<ParticleSystem>();
     sparks->playOnAwake = false;
-    sparks->startSize = 1.3f;  // copied scaled: the kept picture reaches over them whole or not at all
+    sparks->startSize = 1.3f;  // copied scaled
     sparks->sprite = sprites_.Make("Spark", {255, 128, 0, 255}, true);
-    sparks->transform().localPosition = {1.5f, 1.0f};  // pixels 117..143 across: the kept picture's edge sweeps over them
+    sparks->transform().localPosition = {-2.2f, 0.1f};
     sparks->Emit(2);
     auto* line = scene_.CreateObject("Line")->AddComponent<LineRenderer>();
     line->startWidth = line->endWidth = 0.3f;
     line->startColor = line->endColor = {1.0f, 1.0f, 0.6f, 0.9f};
-    line->SetPositions(std::vector<Vector3>{{-4, 4}, {-3.9f, 3.9f}});
-    Text* text = AddElement<Text>(AddCanvas(), {130, 120}, {40, 30});  // over the sparks
+    line->SetPositions(std::vector<Vector3>{{-0.5f, 0.0f}, {-0.45f, 0.02f}});
+    Canvas* canvas = AddCanvas();
+    Text* text = AddElement<Text>(canvas, {100, 100}, {200, 24});  // a row across the whole output
     text->text = "0";
-    text->fontSize = 14;
+    text->fontSize = 18;
+    text->alignment = TextAnchor::MiddleLeft;
+    Image* bar = AddElement<Image>(canvas, {103, 100}, {12, 200});  // a column down the whole output
+    bar->color = {0.3f, 0.9f, 0.3f, 0.6f};
+    bar->type = Image::Type::Filled;
     ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
 
     long long keptArea = 0;
@@ -486,9 +499,9 @@ TEST_F(SceneRendererTest, ThePictureKeptUnderALineReachesOnlyAsFarAsTheLine) {
         for (int i = 1; i <= samples; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(samples);
             line->SetPositionCount(line->positionCount() + 1);
-            line->SetPosition(line->positionCount() - 1, {from.x + (toX - from.x) * t, 2.5f + 1.2f * std::sin(t * 17.0f)});
-            text->text = std::to_string(i);
-            if (i % 4 == 0) far->transform().localPosition = {4.0f - 0.013f * static_cast<float>(i), -4.0f};
+            line->SetPosition(line->positionCount() - 1, {from.x + (toX - from.x) * t, 0.5f * std::sin(t * 17.0f)});
+            text->text = std::string(static_cast<std::size_t>(i % 7 + 1), 'W') + std::to_string(i);
+            bar->fillAmount = static_cast<float>(i % 10) / 10.0f;
             SCOPED_TRACE(testing::Message() << "sample " << i);
             ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
         }
@@ -496,9 +509,9 @@ TEST_F(SceneRendererTest, ThePictureKeptUnderALineReachesOnlyAsFarAsTheLine) {
         EXPECT_GT(picture.keptUnderLineArea(), keptArea);
         keptArea = picture.keptUnderLineArea();
     };
-    grow(60, -2.5f);
-    EXPECT_LT(keptArea, 200 * 200);
-    grow(30, 1.0f);  // further right: the kept picture grows
+    grow(60, 0.5f);
+    EXPECT_LT(keptArea, 200 * 200 / 2);
+    grow(30, 2.5f);  // further right: the kept picture grows
     line->gameObject().SetActive(false);
     ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
     EXPECT_EQ(picture.keptUnderLineArea(), 0);

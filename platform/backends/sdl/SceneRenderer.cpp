@@ -182,20 +182,22 @@ void SceneRenderer::RenderRect(const SDL_Rect& rect, bool whole) {
         RenderFromBackground(rect, whole ? nullptr : &rect);
         return;
     }
-    const SDL_Rect kept{0, 0, underlay_.width, underlay_.height};
+    const SDL_Rect& kept = underlay_.area;
     SDL_Rect inside;
-    if (SDL_IntersectRect(&rect, &kept, &inside)) {
-        RenderOverUnderlay(inside, whole && SDL_RectEquals(&inside, &rect) ? nullptr : &inside);
+    if (!SDL_IntersectRect(&rect, &kept, &inside)) {
+        RenderFromBackground(rect, &rect);
+        return;
     }
-    // The kept picture holds the whole line, so what lies beyond it to the right and below has none of it.
+    RenderOverUnderlay(inside, whole && SDL_RectEquals(&inside, &rect) ? nullptr : &inside);
+    // The kept picture holds the whole line, so what lies around it has none of it: the rows above and
+    // below, and beside it on its own rows.
     const int right = rect.x + rect.w, bottom = rect.y + rect.h;
-    if (right > kept.w) {
-        const SDL_Rect beside{std::max(rect.x, kept.w), rect.y, right - std::max(rect.x, kept.w), rect.h};
-        RenderFromBackground(beside, &beside);
-    }
-    if (bottom > kept.h && rect.x < kept.w) {
-        const SDL_Rect below{rect.x, std::max(rect.y, kept.h), std::min(right, kept.w) - rect.x, bottom - std::max(rect.y, kept.h)};
-        RenderFromBackground(below, &below);
+    const SDL_Rect around[] = {{rect.x, rect.y, rect.w, inside.y - rect.y},
+                               {rect.x, inside.y + inside.h, rect.w, bottom - (inside.y + inside.h)},
+                               {rect.x, inside.y, inside.x - rect.x, inside.h},
+                               {inside.x + inside.w, inside.y, right - (inside.x + inside.w), inside.h}};
+    for (const SDL_Rect& piece : around) {
+        if (piece.w > 0 && piece.h > 0) RenderFromBackground(piece, &piece);
     }
 }
 
@@ -211,7 +213,8 @@ void SceneRenderer::RenderFromBackground(const SDL_Rect& rect, const SDL_Rect* c
 void SceneRenderer::RenderOverUnderlay(const SDL_Rect& rect, const SDL_Rect* clip) {
     list_.Clear(next_.background);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, underlay_.texture.get(), &rect, &rect);
+    const SDL_Rect from{rect.x - underlay_.area.x, rect.y - underlay_.area.y, rect.w, rect.h};
+    SDL_RenderCopy(renderer_, underlay_.texture.get(), &from, &rect);
     next_.items[underlay_.index].mesh->AddTo(list_, clip, underlay_.chunks);
     for (std::size_t i = underlay_.index + 1; i < next_.items.size(); ++i) {
         if (!clip || next_.items[i].box.Touches(rect)) AddToList(list_, next_.items[i], clip);
@@ -220,28 +223,41 @@ void SceneRenderer::RenderOverUnderlay(const SDL_Rect& rect, const SDL_Rect* cli
     drawnTriangles_ += list_.triangleCount();
 }
 
-// The kept picture reaches from the output's top left corner to a margin beyond the line's right and
-// bottom ends, and never only part way over a picture SDL copies scaled: a scaled copy cut by the kept
-// picture's edge would not be the one drawn whole.
+// The kept picture reaches a margin beyond the line's ends, and never only part way over a picture SDL
+// copies scaled: a scaled copy cut by the kept picture's edge would not be the one drawn whole. While the
+// line grows it only grows.
 SDL_Rect SceneRenderer::UnderlayExtent(const Item& line) const {
-    constexpr float kMargin = 96.0f;  // pixels the line may grow before the kept picture is made larger
-    const auto reach = [](float end, int output) { return std::clamp(static_cast<int>(std::ceil(end)), 1, output); };
-    int w = std::max(reach(line.box.maxX + kMargin, next_.width), underlay_.texture ? underlay_.width : 0);
-    int h = std::max(reach(line.box.maxY + kMargin, next_.height), underlay_.texture ? underlay_.height : 0);
+    // Pixels the line may grow before the kept picture is made larger: 96 in a 540 × 960 window.
+    const float kMargin = static_cast<float>(std::max(next_.width, next_.height)) / 10.0f;
+    const auto clampTo = [](float at, int output) { return std::clamp(static_cast<int>(at), 0, output); };
+    int left = clampTo(std::floor(line.box.minX - kMargin), next_.width);
+    int top = clampTo(std::floor(line.box.minY - kMargin), next_.height);
+    int right = clampTo(std::ceil(line.box.maxX + kMargin), next_.width);
+    int bottom = clampTo(std::ceil(line.box.maxY + kMargin), next_.height);
+    if (underlay_.texture) {  // a side the line passes grows by a quarter of the output, so it is seldom made again
+        const SDL_Rect& was = underlay_.area;
+        const int stepX = next_.width / 4, stepY = next_.height / 4;
+        left = left < was.x ? clampTo(static_cast<float>(std::min(left, was.x - stepX)), next_.width) : was.x;
+        top = top < was.y ? clampTo(static_cast<float>(std::min(top, was.y - stepY)), next_.height) : was.y;
+        right = right > was.x + was.w ? clampTo(static_cast<float>(std::max(right, was.x + was.w + stepX)), next_.width) : was.x + was.w;
+        bottom = bottom > was.y + was.h ? clampTo(static_cast<float>(std::max(bottom, was.y + was.h + stepY)), next_.height) : was.y + was.h;
+    }
     for (bool grown = true; grown;) {
         grown = false;
         for (const Item& item : next_.items) {
             if (!item.scaledCopy) continue;
-            const auto cover = [&](float from, float to, int& edge, int output) {
-                if (std::floor(from) >= edge || std::ceil(to) <= edge) return;
-                const int past = reach(to + 1.0f, output);
-                if (past > edge) edge = past, grown = true;
+            const auto cover = [&](float from, float to, int& low, int& high, int output) {
+                const int first = clampTo(std::floor(from) - 1.0f, output), last = clampTo(std::ceil(to) + 1.0f, output);
+                if (last <= low || first >= high || (first >= low && last <= high)) return;  // apart, or inside
+                if (first < low) low = first, grown = true;
+                if (last > high) high = last, grown = true;
             };
-            cover(item.box.minX, item.box.maxX, w, next_.width);
-            cover(item.box.minY, item.box.maxY, h, next_.height);
+            const PixelBox& b = item.box;
+            if (b.maxY >= static_cast<float>(top) && b.minY <= static_cast<float>(bottom)) cover(b.minX, b.maxX, left, right, next_.width);
+            if (b.maxX >= static_cast<float>(left) && b.minX <= static_cast<float>(right)) cover(b.minY, b.maxY, top, bottom, next_.height);
         }
     }
-    return {0, 0, w, h};
+    return {left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
 }
 
 bool SceneRenderer::UnderlayStillHolds() const {
@@ -249,7 +265,7 @@ bool SceneRenderer::UnderlayStillHolds() const {
     const Item& line = next_.items[underlay_.index];
     if (line.id != underlay_.line || !line.mesh || line.changed.firstChunk < underlay_.chunks) return false;
     const SDL_Rect extent = UnderlayExtent(line);  // larger once the line reaches beyond the kept picture
-    return extent.w == underlay_.width && extent.h == underlay_.height;
+    return SDL_RectEquals(&extent, &underlay_.area);
 }
 
 // Keeps the picture under the growing line up to date: its finished chunks drawn in as they finish, or
@@ -273,15 +289,13 @@ void SceneRenderer::KeepUnderlay() {
     if (index == 0 || firstChanged_ < index - 1) return;
     const Item& line = next_.items[index - 1];
     const SDL_Rect extent = UnderlayExtent(line);
-    if (!underlay_.texture || underlay_.width != extent.w || underlay_.height != extent.h) {
+    if (!underlay_.texture || underlay_.area.w != extent.w || underlay_.area.h != extent.h) {
         underlay_.texture.reset();
         underlay_.texture.reset(SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, extent.w, extent.h));
         if (!underlay_.texture) return;
         SDL_SetTextureBlendMode(underlay_.texture.get(), SDL_BLENDMODE_NONE);
-        underlay_.width = extent.w;
-        underlay_.height = extent.h;
     }
-    underlay_ = {std::move(underlay_.texture), underlay_.width, underlay_.height, true, line.id, index - 1, 0};
+    underlay_ = {std::move(underlay_.texture), extent, true, line.id, index - 1, 0};
     const std::size_t finished = line.mesh->chunkCount() - 1;
     DrawIntoUnderlay(index - 1, true, *line.mesh, 0, finished);
     underlay_.chunks = finished;
@@ -293,6 +307,9 @@ void SceneRenderer::DrawIntoUnderlay(std::size_t items, bool fromBackground, con
                                      std::size_t fromChunk, std::size_t toChunk) {
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, underlay_.texture.get());
+    // The output as the texture sees it: shifted so the kept area's corner falls on the texture's.
+    const SDL_Rect output{-underlay_.area.x, -underlay_.area.y, next_.width, next_.height};
+    SDL_RenderSetViewport(renderer_, &output);
     list_.Clear(next_.background);
     for (std::size_t i = 0; i < items; ++i) AddToList(list_, next_.items[i], nullptr);
     mesh.AddChunksTo(list_, fromChunk, toChunk);

@@ -13,8 +13,8 @@
 // background, every drawer before the line and the line's finished chunks, each drawn into it once. A
 // frame copies its dirty rectangles from there and draws only the line's last chunk and what lies above
 // it, so its cost does not grow with the line. Anything that changes under the line rebuilds the texture
-// once nothing under it has changed for a frame. The texture reaches only a margin beyond the line's
-// right and bottom ends (it is made larger as the line grows) and goes when the line does.
+// once nothing under it has changed for a frame. The texture holds only the line's box and a margin
+// around it (it is made larger as the line grows) and goes when the line does.
 //
 // The output is taken to be Screen's size, as the camera and the canvases measure it; the owner keeps
 // Screen set to the renderer's output size.
@@ -68,7 +68,7 @@ public:
     bool drewOverKeptLine() const { return underlay_.valid; }
     // Output pixels of the picture kept under a growing line; 0 when none is kept.
     long long keptUnderLineArea() const {
-        return underlay_.texture ? static_cast<long long>(underlay_.width) * underlay_.height : 0;
+        return underlay_.texture ? static_cast<long long>(underlay_.area.w) * underlay_.area.h : 0;
     }
 
 private:
@@ -102,11 +102,10 @@ private:
         uint32_t color;  // r, g, b, a
         bool operator==(const LineLook&) const = default;
     };
-    // The picture under a growing line, from the output's top left corner as far as the line reaches.
+    // The picture under a growing line, as far around it as the line reaches.
     struct Underlay {
         TexturePtr texture;
-        int width = 0;  // of the texture
-        int height = 0;
+        SDL_Rect area{};  // output pixels the texture holds
         bool valid = false;
         uint64_t line = 0;       // the line's id
         std::size_t index = 0;   // its place among the frame's items
