@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/SpriteTextures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -43,6 +44,24 @@ std::vector<Footprint> Footprints(int from, int to) {
     return footprints;
 }
 
+// A byte's share of full intensity, b / 255, by table: the same value the division gives.
+const std::array<float, 256>& UnitShares() {
+    static const std::array<float, 256> shares = [] {
+        std::array<float, 256> table{};
+        for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = static_cast<float>(b) / 255.0f;
+        return table;
+    }();
+    return shares;
+}
+
+// std::lround(std::clamp(x, 0, 255)) without the library call: for 0 <= x <= 255 the fraction x - ⌊x⌋ is
+// exact, so a half rounds away from zero as lround does.
+Uint8 RoundToByte(float x) {
+    const float clamped = std::clamp(x, 0.0f, 255.0f);
+    const auto whole = static_cast<int>(clamped);
+    return static_cast<Uint8>(clamped - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
 }  // namespace
 
 uint64_t NextTextureSerial() {
@@ -57,6 +76,7 @@ SurfacePtr AreaResample(SDL_Surface* source, int width, int height) {
     // Premultiplied, in floats, rows first: a row of w source pixels becomes `width` pixels.
     std::vector<float> rows(static_cast<std::size_t>(h) * width * 4, 0.0f);
     const std::vector<Footprint> across = Footprints(w, width);
+    const std::array<float, 256>& share = UnitShares();
     for (int y = 0; y < h; ++y) {
         const auto* in = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
         for (int x = 0; x < width; ++x) {
@@ -64,7 +84,8 @@ SurfacePtr AreaResample(SDL_Surface* source, int width, int height) {
             float* o = &rows[(static_cast<std::size_t>(y) * width + x) * 4];
             for (std::size_t k = 0; k < f.weights.size(); ++k) {
                 const Uint8* p = in + (f.first + static_cast<int>(k)) * 4;
-                const float a = p[3] / 255.0f * f.weights[k];
+                if (p[3] == 0) continue;  // adds nothing (pictures are mostly clear around their shape)
+                const float a = share[p[3]] * f.weights[k];
                 o[0] += p[0] * a, o[1] += p[1] * a, o[2] += p[2] * a, o[3] += a;
             }
         }
@@ -79,12 +100,11 @@ SurfacePtr AreaResample(SDL_Surface* source, int width, int height) {
                 const float* p = &rows[(static_cast<std::size_t>(f.first + static_cast<int>(k)) * width + x) * 4];
                 for (int c = 0; c < 4; ++c) sum[c] += p[c] * f.weights[k];
             }
-            Uint8* o = line + x * 4;
             const float alpha = std::clamp(sum[3], 0.0f, 1.0f);
-            for (int c = 0; c < 3; ++c) {
-                o[c] = static_cast<Uint8>(alpha > 0.0f ? std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L) : 0L);
-            }
-            o[3] = static_cast<Uint8>(std::lround(alpha * 255.0f));
+            if (alpha <= 0.0f) continue;  // the new surface is clear already
+            Uint8* o = line + x * 4;
+            for (int c = 0; c < 3; ++c) o[c] = RoundToByte(sum[c] / sum[3]);
+            o[3] = RoundToByte(alpha * 255.0f);
         }
     }
     return out;
