@@ -11,8 +11,8 @@ namespace engine {
 // The calls the transport makes, each under its name without the "curl_" prefix.
 #define PENSTROKE_CURL_CALLS(X)                                                                            \
     X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror)           \
-    X(slist_append) X(slist_free_all) X(multi_init) X(multi_cleanup) X(multi_add_handle)                   \
-    X(multi_remove_handle) X(multi_perform) X(multi_poll) X(multi_info_read) X(multi_strerror)
+    X(slist_append) X(slist_free_all) X(multi_init) X(multi_cleanup) X(multi_setopt) X(multi_add_handle)   \
+    X(multi_remove_handle) X(multi_socket_action) X(multi_info_read) X(multi_strerror)
 
 struct CurlLibrary {
 #define PENSTROKE_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
