@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/SettingsConnection.h"
 
@@ -10,6 +13,7 @@ namespace engine {
 struct EventLog::Impl {
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
+    bool oldEventsDropped = false;
     ~Impl() {
         sqlite3_finalize(insert);
         sqlite3_close(db);
@@ -21,6 +25,33 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS event_log (seq INTEGER PRIMARY KEY AUTOINCREMENT, at TEXT DEFAULT "
     "(strftime('%Y-%m-%dT%H:%M:%fZ','now')), service TEXT, kind TEXT, name TEXT, params TEXT)";
+
+// The table is a record for looking back over recent play; unbounded it would lengthen every start (the
+// store's check reads the whole file) and fill the phone, so only the newest events are kept.
+constexpr int kKeptEvents = 20000;
+
+constexpr const char* kOlderEvents = "FROM event_log WHERE seq <= (SELECT max(seq) FROM event_log) - ?1";
+
+// Whether the statement (with the kept count bound) gave a row, or ended without one; nullopt on failure.
+std::optional<bool> StepWithKeptCount(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
+    sqlite3_bind_int(statement, 1, kKeptEvents);
+    const int result = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (result == SQLITE_ROW) return true;
+    if (result == SQLITE_DONE) return false;
+    return std::nullopt;
+}
+
+// Looked for first, so a store opened read-only is not written to.
+void DropOldEvents(sqlite3* db) {
+    const std::optional<bool> any = StepWithKeptCount(db, std::string("SELECT 1 ") + kOlderEvents + " LIMIT 1");
+    if (any == false) return;
+    if (!any || !StepWithKeptCount(db, std::string("DELETE ") + kOlderEvents)) {
+        Log::Warning("Event log: older events could not be dropped: {0}", sqlite3_errmsg(db));
+    }
+}
 
 }  // namespace
 
@@ -60,6 +91,11 @@ void EventLog::FlushLocked() const {
     if (!impl_->insert) {
         written_ = events_.size();
         return;
+    }
+    if (!impl_->oldEventsDropped) {
+        // Here rather than on opening, so it is not paid before the first frame.
+        impl_->oldEventsDropped = true;
+        DropOldEvents(impl_->db);
     }
     if (written_ == events_.size()) return;
     int result = sqlite3_exec(impl_->db, "BEGIN", nullptr, nullptr, nullptr);

@@ -2,8 +2,11 @@
 // Reads the fields of one settings section into a definition struct. A member that is absent keeps the
 // field's default; one of the wrong type or outside its range keeps it too, with a warning line that
 // names the setting by its path ("/adNetwork/formats/Banner/fill").
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -61,14 +64,28 @@ public:
     void WrongType(const char* name) const {
         Log::Warning("Setting {0}/{1} has the wrong type; using the default", path_, name);
     }
+    // For a value of the right type that still is not one of those the field takes.
+    void Refuse(const char* name, const std::string& expected) const {
+        Log::Warning("Setting {0}/{1} must be {2}; using the default", path_, name, expected);
+    }
 
 private:
     template <typename T>
     static bool Fits(const nlohmann::json& value) {
         if constexpr (std::is_same_v<T, bool>) return value.is_boolean();
         else if constexpr (std::is_same_v<T, std::string>) return value.is_string();
-        else if constexpr (std::is_integral_v<T>) return value.is_number_integer();
+        else if constexpr (std::is_integral_v<T>) return value.is_number_integer() && FitsInteger<T>(value);
         else return value.is_number();
+    }
+    // A value that does not fit would wrap into range when converted.
+    template <typename T>
+    static bool FitsInteger(const nlohmann::json& value) {
+        if (value.is_number_unsigned()) {
+            return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        }
+        const std::int64_t number = value.get<std::int64_t>();
+        return std::cmp_greater_equal(number, std::numeric_limits<T>::min()) &&
+               std::cmp_less_equal(number, std::numeric_limits<T>::max());
     }
     static const nlohmann::json& Empty() {
         static const nlohmann::json empty = nlohmann::json::object();

@@ -1,10 +1,20 @@
 // The native transport: libcurl's multi interface, advanced without waiting from Poll.
 #include <curl/curl.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -208,14 +218,32 @@ bool IsHttpsOrLoopback(const std::string& url) {
 
 namespace {
 
+// Driven by curl's socket and timer callbacks through an epoll set, so a frame with transfers in flight
+// costs one system call whatever their number, and curl only runs when a socket is ready or its timer
+// is due.
 class CurlTransport final : public WebTransport {
 public:
-    CurlTransport() : multi_(curl_multi_init()) {}
+    CurlTransport() : multi_(curl_multi_init()), epoll_(epoll_create1(EPOLL_CLOEXEC)) {
+        if (epoll_ < 0) {
+            Log::Error("WebClient: cannot watch sockets: {0}", std::strerror(errno));
+            if (multi_) curl_multi_cleanup(multi_);
+            multi_ = nullptr;
+        }
+        if (!multi_) return;
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlTransport::OnSocket);
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, static_cast<void*>(this));
+        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlTransport::OnTimer);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, static_cast<void*>(this));
+    }
 
     ~CurlTransport() override {
         Abandon();
         if (multi_) curl_multi_cleanup(multi_);
+        if (epoll_ >= 0) close(epoll_);
     }
+
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
 
     std::string Start(const std::shared_ptr<WebRequest>& request, OutgoingRequest outgoing) override {
         if (!multi_) return "could not create the transfer set";
@@ -233,26 +261,20 @@ public:
     }
 
     std::vector<WebCompletion> TakeFinished() override {
-        std::vector<WebCompletion> finished;
-        if (!multi_) return finished;
-        int running = 0;
-        if (const CURLMcode code = curl_multi_perform(multi_, &running); code != CURLM_OK) {
-            Log::Warning("WebClient: transfer step failed: {0}", curl_multi_strerror(code));
-        }
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            const auto found = transfers_.find(message->easy_handle);
-            if (found == transfers_.end()) continue;
-            finished.push_back(CompletionOf(*found->second, message->data.result));
-            curl_multi_remove_handle(multi_, found->first);
-            transfers_.erase(found);
-        }
-        return finished;
+        if (!multi_ || transfers_.empty()) return {};
+        ActOnReadySockets(0);
+        if (timerDue_ && Clock::now() >= *timerDue_) Act(CURL_SOCKET_TIMEOUT, 0);
+        return CollectFinished();
     }
 
     bool WaitForProgress(int milliseconds) override {
-        if (multi_) curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
+        if (!multi_ || transfers_.empty()) return true;
+        int wait = milliseconds;
+        if (timerDue_) {
+            const auto untilTimer = std::chrono::ceil<std::chrono::milliseconds>(*timerDue_ - Clock::now()).count();
+            wait = static_cast<int>(std::clamp<long long>(untilTimer, 0, milliseconds));
+        }
+        ActOnReadySockets(wait);
         return true;
     }
 
@@ -269,8 +291,77 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    static int OnSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
+        static_cast<CurlTransport*>(self)->Watch(socket, what);
+        return 0;
+    }
+
+    void Watch(curl_socket_t socket, int what) {
+        if (what == CURL_POLL_REMOVE) {
+            if (watched_.erase(socket) > 0) epoll_ctl(epoll_, EPOLL_CTL_DEL, socket, nullptr);
+            return;
+        }
+        epoll_event event{};
+        event.events = ((what & CURL_POLL_IN) ? EPOLLIN : 0u) | ((what & CURL_POLL_OUT) ? EPOLLOUT : 0u);
+        event.data.fd = socket;
+        const bool known = !watched_.insert(socket).second;
+        if (epoll_ctl(epoll_, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &event) != 0) {
+            Log::Warning("WebClient: cannot watch a socket: {0}", std::strerror(errno));
+        }
+    }
+
+    static int OnTimer(CURLM*, long milliseconds, void* self) {
+        auto& due = static_cast<CurlTransport*>(self)->timerDue_;
+        if (milliseconds < 0) {
+            due.reset();
+        } else {
+            due = Clock::now() + std::chrono::milliseconds(milliseconds);
+        }
+        return 0;
+    }
+
+    void Act(curl_socket_t socket, int events) {
+        int running = 0;
+        if (const CURLMcode code = curl_multi_socket_action(multi_, socket, events, &running); code != CURLM_OK) {
+            Log::Warning("WebClient: transfer step failed: {0}", curl_multi_strerror(code));
+        }
+    }
+
+    // Waits up to the given time for a socket curl watches, then lets curl handle the ready ones
+    // (sockets still ready beyond the batch stay ready for the next call).
+    void ActOnReadySockets(int milliseconds) {
+        constexpr int kBatch = 16;
+        std::array<epoll_event, kBatch> ready{};
+        const int count = epoll_wait(epoll_, ready.data(), kBatch, milliseconds);
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t got = ready[static_cast<std::size_t>(i)].events;
+            const int events = ((got & EPOLLIN) ? CURL_CSELECT_IN : 0) | ((got & EPOLLOUT) ? CURL_CSELECT_OUT : 0) |
+                               ((got & (EPOLLERR | EPOLLHUP)) ? CURL_CSELECT_ERR : 0);
+            Act(ready[static_cast<std::size_t>(i)].data.fd, events);
+        }
+    }
+
+    std::vector<WebCompletion> CollectFinished() {
+        std::vector<WebCompletion> finished;
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            const auto found = transfers_.find(message->easy_handle);
+            if (found == transfers_.end()) continue;
+            finished.push_back(CompletionOf(*found->second, message->data.result));
+            curl_multi_remove_handle(multi_, found->first);
+            transfers_.erase(found);
+        }
+        return finished;
+    }
+
     CURLM* multi_;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
+    int epoll_;                                   // the sockets curl waits on, with what it waits for
+    std::unordered_set<curl_socket_t> watched_;  // the sockets in the epoll set
+    std::optional<Clock::time_point> timerDue_;  // when curl next wants to run without a socket event
 };
 
 }  // namespace

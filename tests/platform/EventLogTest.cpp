@@ -53,3 +53,23 @@ TEST(EventLog, ADatabaseThatRefusesEventsIsLeftAloneAfterOneWarning) {
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "events are kept in memory only"));
 }
+
+// A run keeps only the newest 20,000 events of the runs before it, so the file stops growing.
+TEST(EventLog, TheNextRunKeepsOnlyTheNewestEvents) {
+    testsupport::TempFolder dir;
+    const auto database = dir / "settings.sqlite";
+    constexpr int kWritten = 20005;
+    {
+        engine::EventLog log(database);
+        for (int i = 0; i < kWritten; ++i) log.Append({"analytics", "event", "e" + std::to_string(i)});
+        log.Flush();
+        EXPECT_EQ(log.StoredEvents().size(), static_cast<std::size_t>(kWritten));
+    }
+    engine::EventLog next(database);
+    next.Append({"analytics", "event", "after"});
+    next.Flush();
+    const auto stored = next.StoredEvents();
+    ASSERT_EQ(stored.size(), 20001u);
+    EXPECT_EQ(stored.front().name, "e5");
+    EXPECT_EQ(stored.back().name, "after");
+}

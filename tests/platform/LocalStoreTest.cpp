@@ -374,11 +374,11 @@ TEST(LocalStore, BehaviourKeepsDefaultsForBadValuesWithAWarning) {
         const char* warning;
     };
     const Case cases[] = {
-        {R"({"initializeLatencySeconds": -1})", "/store/initializeLatencySeconds must be"},
-        {R"({"purchaseLatencySeconds": "soon"})", "/store/purchaseLatencySeconds must be"},
+        {R"({"initializeLatencySeconds": -1})", "/store/initializeLatencySeconds must lie between 0 and 3600"},
+        {R"({"purchaseLatencySeconds": "soon"})", "/store/purchaseLatencySeconds has the wrong type"},
         {R"({"purchaseAnswer": "maybe"})", "/store/purchaseAnswer must be"},
         {R"({"initializeFailure": "Broken"})", "/store/initializeFailure must be"},
-        {R"({"productQueryFailures": 1.5})", "/store/productQueryFailures must be"},
+        {R"({"productQueryFailures": 1.5})", "/store/productQueryFailures has the wrong type"},
         {R"({"purchaseFailureForm": "long"})", "/store/purchaseFailureForm must be"},
         {R"({"refunds": "remove_ads"})", "/store/refunds must be"},
         {R"({"products": [{"id": "a", "price": "9,99"}]})", "/store/products/0/price must be"},

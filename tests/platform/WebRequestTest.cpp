@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "support/EngineWorld.h"
@@ -56,6 +59,28 @@ TEST_F(WebRequestTest, SuccessKeepsBodyAndIdentifiesTheGame) {
     EXPECT_EQ(received[0].path, "/feed.json");
     EXPECT_EQ(received[0].query, "v=1");
     EXPECT_EQ(received[0].Header("user-agent"), "Penstroke");
+}
+
+// More transfers than the client handles ready sockets in one go, answering together: every one still ends,
+// each with its own answer, and a poll with nothing in flight does nothing.
+TEST_F(WebRequestTest, ManyRequestsInFlightTogetherAllEndWithTheirOwnAnswers) {
+    constexpr int kRequests = 40;
+    for (int i = 0; i < kRequests; ++i) {
+        server.SetRoute("/n" + std::to_string(i), {.status = 200, .body = std::to_string(i), .delayMs = 200});
+    }
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (int i = 0; i < kRequests; ++i) requests.push_back(client.Get(server.Url("/n" + std::to_string(i)), 5));
+    ASSERT_TRUE(PollUntil(client, [&] {
+        return std::ranges::all_of(requests, [](const auto& request) { return request->IsDone(); });
+    }));
+
+    for (int i = 0; i < kRequests; ++i) {
+        EXPECT_EQ(requests[static_cast<std::size_t>(i)]->Result(), WebResult::Success) << i;
+        EXPECT_EQ(requests[static_cast<std::size_t>(i)]->Text(), std::to_string(i));
+    }
+    EXPECT_EQ(client.PendingCount(), 0u);
+    client.Poll();
+    EXPECT_EQ(server.Requests().size(), static_cast<std::size_t>(kRequests));
 }
 
 TEST_F(WebRequestTest, PostSendsTheBodyWithItsContentTypeAndTheGivenHeaders) {
