@@ -12,10 +12,16 @@ first-frame: the clock starts just before the game is spawned and stops when its
 "First frame shown" arrives on the pipe (the game writes its log line by line). Every run uses the same
 data folder, prepared by one untimed run, as a returning player's start does.
 
+The script holds a connection to the display for as long as it runs, as a desktop's window manager and
+panels do: an X server left without clients starts itself over (Xvfb takes tens of milliseconds for it),
+and a run started meanwhile would wait for that restart of the server. --no-hold measures without it.
+
 peak-memory: taps play, solves two levels (tapping next and closing the advertisement between them) and reads the game's maximum
 resident set size from the kernel (the figure /usr/bin/time -v prints).
 """
 import argparse
+import ctypes
+import ctypes.util
 import json
 import os
 import statistics
@@ -29,6 +35,22 @@ PLAY_TWO_LEVELS = {"actions": [
     {"tap": "PlayButton"}, {"frames": 10}, {"solve": True}, {"wait": 3.0}, {"tap": "NextButton"},
     {"wait": 6.0}, {"tap": "AdCloseButton"}, {"until": "Set level: L2", "timeout": 5}, {"frames": 10}, {"solve": True}, {"wait": 3.0},
 ]}
+
+
+def hold_display():
+    """An open connection to the display, or None (with a note) when libX11 cannot be had."""
+    library = ctypes.util.find_library("X11")
+    try:
+        xlib = ctypes.CDLL(library or "libX11.so.6")
+    except OSError:
+        print("window_runs: libX11 not found; the display is not held between runs", file=sys.stderr)
+        return None
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        sys.exit("window_runs: cannot connect to the display " + os.environ.get("DISPLAY", ""))
+    return (xlib, display)  # closed when the process exits
 
 
 def write_scenario(folder, actions):
@@ -94,9 +116,11 @@ def main():
     parser.add_argument("figure", choices=["first-frame", "peak-memory", "still-cpu"])
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "..", "build", "penstroke"))
+    parser.add_argument("--no-hold", action="store_true", help="do not hold a connection to the display")
     args = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("window_runs: no display (start Xvfb and set DISPLAY)")
+    held = None if args.no_hold else hold_display()  # noqa: F841 (kept open while the runs go on)
     with tempfile.TemporaryDirectory(prefix="penstroke-runs-") as folder:
         data = os.path.join(folder, "data")
         if args.figure == "first-frame":

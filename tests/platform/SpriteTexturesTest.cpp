@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -75,6 +76,65 @@ TEST_F(SpriteTexturesTest, OverTheBudgetPicturesNoFrameDrewAreLetGoAndTheDrawnOn
     const engine::TextureRef again = textures_.Get(oldLevel);  // decoded afresh when it comes back
     EXPECT_NE(again.texture, nullptr);
     EXPECT_NE(again.serial, oldSerial);
+}
+
+// An animation draws a picture at a new size every frame: only the size being drawn is kept, and the
+// old one is gone before the new one is made. A picture drawn at two sizes at once keeps both.
+TEST_F(SpriteTexturesTest, APictureBeingResizedKeepsOnlyTheSizeItIsDrawnAt) {
+    const engine::Sprite badge = Picture("Badge", 128);
+    const engine::Sprite round = Picture("Round", 64);
+    const uint64_t small = textures_.Get(round, 14, 14).serial;
+    const uint64_t large = textures_.Get(round, 40, 40).serial;
+    uint64_t last = 0;
+    for (int side = 60; side <= 80; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(textures_.Get(round, 14, 14).serial, small);
+        const engine::TextureRef copy = textures_.Get(badge, static_cast<float>(side), static_cast<float>(side));
+        EXPECT_EQ(textures_.Get(round, 40, 40).serial, large);
+        EXPECT_EQ(copy.width, side);
+        EXPECT_NE(copy.serial, last);
+        last = copy.serial;
+        EXPECT_EQ(textures_.keptBytes(), static_cast<std::size_t>(side * side + 14 * 14 + 40 * 40) * 4);
+        textures_.EndFrame();
+    }
+}
+
+TEST_F(SpriteTexturesTest, ANewPictureOverTheBudgetMakesRoomBeforeItIsMade) {
+    const int side = 400;
+    static_assert(2 * 400 * 400 * 4 > engine::SpriteTextures::kKeptBytes);
+    const engine::Sprite oldLevel = Picture("OldLevel", side);
+    const engine::Sprite newLevel = Picture("NewLevel", side);
+    Frame(oldLevel);
+    EXPECT_NE(textures_.Get(newLevel).texture, nullptr);
+    EXPECT_EQ(textures_.keptBytes(), 400u * 400u * 4u);
+}
+
+// The copy goes into its texture in bands of rows; what is drawn from it is the resampled picture.
+TEST_F(SpriteTexturesTest, ACopyDrawnAtItsSizeIsTheResampledPicture) {
+    const engine::Sprite picture = Picture("Picture", 50);
+    std::string error;
+    const SurfacePtr original = engine::LoadPng(picture.file, error);
+    ASSERT_TRUE(original) << error;
+    auto* pixels = static_cast<Uint8*>(original->pixels);
+    for (int i = 0; i < original->pitch * original->h; ++i) pixels[i] = static_cast<Uint8>(i * 37 % 251);
+    ASSERT_TRUE(engine::SavePng(original.get(), picture.file, error)) << error;
+    for (const auto& [w, h] : {std::pair{33, 70}, {1, 1}, {64, 32}, {120, 97}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        const RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+        engine::SpriteTextures textures(renderer.get());
+        const engine::TextureRef copy = textures.Get(picture, static_cast<float>(w), static_cast<float>(h));
+        ASSERT_NE(copy.texture, nullptr);
+        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer.get(), copy.texture, nullptr, nullptr);
+        SDL_RenderFlush(renderer.get());
+        const SurfacePtr expected = engine::AreaResample(original.get(), w, h);
+        for (int y = 0; y < h; ++y) {
+            ASSERT_EQ(std::memcmp(static_cast<Uint8*>(target->pixels) + y * target->pitch,
+                                  static_cast<Uint8*>(expected->pixels) + y * expected->pitch, static_cast<std::size_t>(w) * 4), 0)
+                << "row " << y;
+        }
+    }
 }
 
 TEST_F(SpriteTexturesTest, AFileThatDoesNotDecodeGivesNoTextureAndOneErrorLine) {

@@ -216,6 +216,7 @@ void SceneRenderer::KeepUnderlay() {
     // it is not drawn twice every frame.
     std::size_t index = next_.items.size();
     while (index > 0 && !(next_.items[index - 1].mesh && next_.items[index - 1].mesh->chunkCount() > kWorthKeeping)) --index;
+    if (index == 0) underlay_.texture.reset();  // a picture of the window's size, only while a stroke grows
     if (index == 0 || firstChanged_ < index - 1) return;
     const Item& line = next_.items[index - 1];
     if (!underlay_.texture || underlay_.width != next_.width || underlay_.height != next_.height) {

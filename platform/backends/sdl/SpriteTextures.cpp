@@ -1,7 +1,10 @@
 #include "platform/backends/sdl/SpriteTextures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/backends/sdl/PngFile.h"
@@ -11,7 +14,7 @@ namespace engine {
 namespace {
 
 constexpr int kLargestResampled = 2048;  // pixels a side, of the picture and of the copy
-constexpr std::size_t kKeptCopies = 64;
+constexpr std::size_t kKeptPictures = 64;
 
 // Weights of the source pixels that make each output pixel along one axis. Shrinking, the output pixel
 // is the average of the source under it, [i × ratio, (i + 1) × ratio); growing, it is interpolated
@@ -43,6 +46,24 @@ std::vector<Footprint> Footprints(int from, int to) {
     return footprints;
 }
 
+// A byte's share of full intensity, b / 255, by table: the same value the division gives.
+const std::array<float, 256>& UnitShares() {
+    static const std::array<float, 256> shares = [] {
+        std::array<float, 256> table{};
+        for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = static_cast<float>(b) / 255.0f;
+        return table;
+    }();
+    return shares;
+}
+
+// std::lround(std::clamp(x, 0, 255)) without the library call: for 0 <= x <= 255 the fraction x - ⌊x⌋ is
+// exact, so a half rounds away from zero as lround does.
+Uint8 RoundToByte(float x) {
+    const float clamped = std::clamp(x, 0.0f, 255.0f);
+    const auto whole = static_cast<int>(clamped);
+    return static_cast<Uint8>(clamped - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
 }  // namespace
 
 uint64_t NextTextureSerial() {
@@ -50,49 +71,69 @@ uint64_t NextTextureSerial() {
     return ++last;
 }
 
-SurfacePtr AreaResample(SDL_Surface* source, int width, int height) {
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!out) return nullptr;
-    const int w = source->w, h = source->h;
-    // Premultiplied, in floats, rows first: a row of w source pixels becomes `width` pixels.
-    std::vector<float> rows(static_cast<std::size_t>(h) * width * 4, 0.0f);
+void AreaResampleRows(SDL_Surface* source, int width, int height, const std::function<void(int, const Uint8*)>& row) {
+    const int w = source->w;
     const std::vector<Footprint> across = Footprints(w, width);
-    for (int y = 0; y < h; ++y) {
-        const auto* in = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
-        for (int x = 0; x < width; ++x) {
-            const Footprint& f = across[static_cast<std::size_t>(x)];
-            float* o = &rows[(static_cast<std::size_t>(y) * width + x) * 4];
-            for (std::size_t k = 0; k < f.weights.size(); ++k) {
-                const Uint8* p = in + (f.first + static_cast<int>(k)) * 4;
-                const float a = p[3] / 255.0f * f.weights[k];
-                o[0] += p[0] * a, o[1] += p[1] * a, o[2] += p[2] * a, o[3] += a;
-            }
-        }
-    }
-    const std::vector<Footprint> down = Footprints(h, height);
+    const std::vector<Footprint> down = Footprints(source->h, height);
+    // Premultiplied, in floats, rows first: a row of w source pixels becomes `width` pixels. Footprints
+    // only move down, so the source rows of one output row fit a ring as tall as the tallest footprint.
+    std::size_t tallest = 1;
+    for (const Footprint& f : down) tallest = std::max(tallest, f.weights.size());
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    std::vector<float> ring(tallest * stride);
+    auto acrossRow = [&](int y) { return ring.data() + static_cast<std::size_t>(y) % tallest * stride; };
+    int pending = 0;  // the first source row not yet made
+    std::vector<Uint8> out(stride);
+    const std::array<float, 256>& share = UnitShares();
     for (int y = 0; y < height; ++y) {
         const Footprint& f = down[static_cast<std::size_t>(y)];
-        auto* line = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+        for (pending = std::max(pending, f.first); pending < f.first + static_cast<int>(f.weights.size()); ++pending) {
+            const auto* in = static_cast<const Uint8*>(source->pixels) + pending * source->pitch;
+            float* o = acrossRow(pending);
+            std::fill(o, o + stride, 0.0f);
+            for (int x = 0; x < width; ++x, o += 4) {
+                const Footprint& g = across[static_cast<std::size_t>(x)];
+                for (std::size_t k = 0; k < g.weights.size(); ++k) {
+                    const Uint8* p = in + (g.first + static_cast<int>(k)) * 4;
+                    if (p[3] == 0) continue;  // adds nothing (pictures are mostly clear around their shape)
+                    const float a = share[p[3]] * g.weights[k];
+                    o[0] += p[0] * a, o[1] += p[1] * a, o[2] += p[2] * a, o[3] += a;
+                }
+            }
+        }
         for (int x = 0; x < width; ++x) {
             float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             for (std::size_t k = 0; k < f.weights.size(); ++k) {
-                const float* p = &rows[(static_cast<std::size_t>(f.first + static_cast<int>(k)) * width + x) * 4];
+                const float* p = acrossRow(f.first + static_cast<int>(k)) + static_cast<std::size_t>(x) * 4;
                 for (int c = 0; c < 4; ++c) sum[c] += p[c] * f.weights[k];
             }
-            Uint8* o = line + x * 4;
+            Uint8* o = out.data() + static_cast<std::size_t>(x) * 4;
             const float alpha = std::clamp(sum[3], 0.0f, 1.0f);
-            for (int c = 0; c < 3; ++c) {
-                o[c] = static_cast<Uint8>(alpha > 0.0f ? std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L) : 0L);
+            if (alpha <= 0.0f) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
             }
-            o[3] = static_cast<Uint8>(std::lround(alpha * 255.0f));
+            for (int c = 0; c < 3; ++c) o[c] = RoundToByte(sum[c] / sum[3]);
+            o[3] = RoundToByte(alpha * 255.0f);
         }
+        row(y, out.data());
     }
+}
+
+SurfacePtr AreaResample(SDL_Surface* source, int width, int height) {
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out) return nullptr;
+    AreaResampleRows(source, width, height, [&](int y, const Uint8* row) {
+        std::memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch, row, static_cast<std::size_t>(width) * 4);
+    });
     return out;
 }
 
 SpriteTextures::Entry& SpriteTextures::Original(const Sprite& sprite) {
-    auto found = textures_.find(sprite.file);
-    if (found == textures_.end()) {
+    Key key{sprite.file, 0, 0};
+    auto found = kept_.find(key);
+    if (found == kept_.end()) {
+        MakeRoom(static_cast<std::size_t>(sprite.width) * sprite.height * 4);
         Entry entry;
         std::string error;
         if (const SurfacePtr picture = LoadPng(sprite.file, error)) {
@@ -107,9 +148,9 @@ SpriteTextures::Entry& SpriteTextures::Original(const Sprite& sprite) {
         } else {
             Log::Error("Cannot decode the sprite {0}: {1}", sprite.resourcePath, error);
         }
-        found = textures_.emplace(sprite.file, std::move(entry)).first;
+        found = kept_.emplace(std::move(key), std::move(entry)).first;
     }
-    found->second.used = true;
+    found->second.lastDrawn = frame_;
     return found->second;
 }
 
@@ -128,27 +169,75 @@ TextureRef SpriteTextures::Get(const Sprite& sprite, float width, float height) 
     if (ownSize || std::max({w, h, sprite.width, sprite.height}) > kLargestResampled) {
         return Get(sprite);
     }
-    ResampledKey key{sprite.file, w, h};
-    auto found = resampled_.find(key);
-    if (found == resampled_.end()) {
-        found = resampled_.emplace(std::move(key), Resampled{Resample(sprite, w, h)}).first;
-        keptBytes_ += found->second.entry.Bytes();
+    Key key{sprite.file, w, h};
+    auto found = kept_.find(key);
+    if (found == kept_.end()) {
+        LetGoOfTheLastSize(sprite.file);
+        MakeRoom(static_cast<std::size_t>(w) * h * 4);
+        found = kept_.emplace(std::move(key), Resample(sprite, w, h)).first;
+        keptBytes_ += found->second.Bytes();
     }
-    found->second.used = true;
-    const Entry& copy = found->second.entry;
+    found->second.lastDrawn = frame_;
+    const Entry& copy = found->second;
     if (!copy.texture) return Get(sprite);
     return {copy.texture.get(), copy.serial, copy.width, copy.height};
 }
 
+// A picture the last frame drew at one size and this frame at a new one is being resized (an animation):
+// the copy at the old size would go at the end of the frame, so it goes before the new one is made.
+void SpriteTextures::LetGoOfTheLastSize(const std::filesystem::path& file) {
+    auto last = kept_.end();
+    int drawnLastFrame = 0;
+    for (auto it = kept_.lower_bound(Key{file, 0, 0}); it != kept_.end() && std::get<0>(it->first) == file; ++it) {
+        if (it->second.lastDrawn == frame_) return;  // drawn at more than one size
+        if (it->second.lastDrawn + 1 == frame_) last = it, ++drawnLastFrame;
+    }
+    if (drawnLastFrame != 1) return;
+    keptBytes_ -= last->second.Bytes();
+    kept_.erase(last);
+}
+
+// Large pictures this frame has not drawn yet go, the largest first, until `bytes` more fit the budget:
+// the pictures of a level left behind are let go before those of the next are made, not beside them.
+// Small ones (buttons, markers) are likely drawn later in the frame; the frame's end sees to them.
+void SpriteTextures::MakeRoom(std::size_t bytes) {
+    constexpr std::size_t kSmall = 64u << 10;
+    if (keptBytes_ + bytes <= kKeptBytes) return;
+    std::vector<std::map<Key, Entry>::iterator> idle;
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->second.lastDrawn != frame_ && it->second.Bytes() >= kSmall) idle.push_back(it);
+    }
+    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.Bytes() > b->second.Bytes(); });
+    for (auto it : idle) {
+        if (keptBytes_ + bytes <= kKeptBytes) return;
+        keptBytes_ -= it->second.Bytes();
+        kept_.erase(it);
+    }
+}
+
+// The copy goes into its texture a band of rows at a time, so making it holds no whole picture beside the
+// decoded original and the texture.
 SpriteTextures::Entry SpriteTextures::Resample(const Sprite& sprite, int width, int height) {
+    constexpr int kBandRows = 32;
     Entry entry;
     std::string error;
     const SurfacePtr rgba = LoadPng(sprite.file, error);  // RGBA32
     if (!rgba) return entry;  // drawn from the original instead, which says why it cannot be decoded
-    const SurfacePtr resampled = AreaResample(rgba.get(), width, height);
-    if (resampled) entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, resampled.get()));
-    if (!entry.texture) {
+    entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height));
+    const auto stride = static_cast<std::size_t>(width) * 4;
+    std::vector<Uint8> band(stride * kBandRows);
+    bool written = static_cast<bool>(entry.texture);
+    if (written) {
+        AreaResampleRows(rgba.get(), width, height, [&](int y, const Uint8* row) {
+            std::memcpy(band.data() + static_cast<std::size_t>(y % kBandRows) * stride, row, stride);
+            if (y % kBandRows != kBandRows - 1 && y != height - 1) return;
+            const SDL_Rect rows{0, y - y % kBandRows, width, y % kBandRows + 1};
+            written = written && SDL_UpdateTexture(entry.texture.get(), &rows, band.data(), static_cast<int>(stride)) == 0;
+        });
+    }
+    if (!written) {
         Log::Warning("Cannot resample the sprite {0} to {1}x{2}: {3}", sprite.resourcePath, width, height, SDL_GetError());
+        entry.texture.reset();
         return entry;
     }
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
@@ -158,27 +247,26 @@ SpriteTextures::Entry SpriteTextures::Resample(const Sprite& sprite, int width, 
     return entry;
 }
 
+// A picture drawn at a size this frame has no use for its other sizes (an animation passes through
+// each once); over the budget, or with many pictures kept, no picture this frame did not draw stays.
 void SpriteTextures::EndFrame() {
-    const bool manyCopies = resampled_.size() > kKeptCopies;
-    const bool large = keptBytes_ > kKeptBytes;
-    for (auto it = resampled_.begin(); it != resampled_.end();) {
-        if ((manyCopies || large) && !it->second.used) {
-            keptBytes_ -= it->second.entry.Bytes();
-            it = resampled_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
+    const bool crowded = keptBytes_ > kKeptBytes || kept_.size() > kKeptPictures;
+    for (auto group = kept_.begin(); group != kept_.end();) {
+        auto end = group;
+        bool drawn = false;
+        for (; end != kept_.end() && std::get<0>(end->first) == std::get<0>(group->first); ++end) {
+            drawn = drawn || end->second.lastDrawn == frame_;
+        }
+        while (group != end) {
+            if (group->second.lastDrawn != frame_ && (drawn || crowded)) {
+                keptBytes_ -= group->second.Bytes();
+                group = kept_.erase(group);
+            } else {
+                ++group;
+            }
         }
     }
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (large && !it->second.used) {
-            keptBytes_ -= it->second.Bytes();
-            it = textures_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
-        }
-    }
+    ++frame_;
 }
 
 }  // namespace engine

@@ -3,12 +3,13 @@
 //
 // A picture drawn at another size than its own is drawn from a copy resampled to that size: shrunk by
 // nearest sampling it would lose pixels and show jagged, faceted edges, and a copy at its drawn size is
-// copied pixel for pixel, the same whether the frame redraws all of it or a part. The copies are kept
-// while frames ask for them. Once the pictures and copies kept pass a budget, those no frame drew are
-// let go, so earlier levels' pictures do not pile up.
+// copied pixel for pixel, the same whether the frame redraws all of it or a part. A picture is kept at
+// the sizes the last frame drew it at; pictures no frame draws stay within a budget, and make room for
+// new ones, so earlier levels' pictures do not pile up.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -25,20 +26,24 @@ uint64_t NextTextureSerial();
 // where it grows, with premultiplied alpha so that transparent pixels lend no colour to the edge. Null
 // when a surface cannot be made.
 SurfacePtr AreaResample(SDL_Surface* source, int width, int height);
+// The same, handing each row of the copy (RGBA32, width × 4 bytes) to `row` as it is made, top down.
+void AreaResampleRows(SDL_Surface* source, int width, int height, const std::function<void(int y, const Uint8* row)>& row);
 
 class SpriteTextures {
 public:
     explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    static constexpr std::size_t kKeptBytes = 3u << 20;
+    static constexpr std::size_t kKeptBytes = 1u << 20;
 
     // A ref without a texture (and one error line) when the file does not decode.
     TextureRef Get(const Sprite& sprite);
     // The picture for drawing at about `width` × `height` output pixels.
     TextureRef Get(const Sprite& sprite, float width, float height);
-    // Once many copies, or more than kKeptBytes of pictures, are kept, drops those no frame has asked for
-    // since the last call.
+    // Ends a frame: drops the sizes of a picture that this frame drew at another size, and, once many
+    // pictures or more than kKeptBytes are kept, every picture this frame did not draw.
     void EndFrame();
+    // Of the pictures and copies kept.
+    std::size_t keptBytes() const { return keptBytes_; }
 
 private:
     struct Entry {
@@ -46,22 +51,22 @@ private:
         uint64_t serial = 0;
         int width = 0;
         int height = 0;
-        bool used = true;
+        uint64_t lastDrawn = 0;  // frame
         std::size_t Bytes() const { return texture ? static_cast<std::size_t>(width) * height * 4 : 0; }
     };
-    struct Resampled {
-        Entry entry;
-        bool used = true;
-    };
-    using ResampledKey = std::tuple<std::filesystem::path, int, int>;
+    // The picture's file and the copy's size; 0 × 0 for the picture at its own size. A file's entries
+    // sort together.
+    using Key = std::tuple<std::filesystem::path, int, int>;
 
     Entry& Original(const Sprite& sprite);
     Entry Resample(const Sprite& sprite, int width, int height);
+    void LetGoOfTheLastSize(const std::filesystem::path& file);
+    void MakeRoom(std::size_t bytes);
 
     SDL_Renderer* renderer_;
-    std::map<std::filesystem::path, Entry> textures_;
-    std::map<ResampledKey, Resampled> resampled_;
-    std::size_t keptBytes_ = 0;  // of the originals and the copies
+    std::map<Key, Entry> kept_;
+    std::size_t keptBytes_ = 0;
+    uint64_t frame_ = 1;
 };
 
 }  // namespace engine

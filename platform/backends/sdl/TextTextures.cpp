@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kKeptTexts = 64;  // texts kept even when a frame did not draw them
+// Texts kept even when a frame did not draw them, while they are this few and this small.
+constexpr std::size_t kKeptTexts = 64;
+constexpr std::size_t kKeptBytes = 512u << 10;
 
 }  // namespace
 
@@ -67,16 +69,20 @@ std::optional<RenderedText> TextTextures::Get(const std::string& text, const Tex
     if (text.empty()) return std::nullopt;
     Key key{text, style};
     auto found = texts_.find(key);
-    if (found == texts_.end()) found = texts_.emplace(std::move(key), Render(text, style)).first;
+    if (found == texts_.end()) {
+        found = texts_.emplace(std::move(key), Render(text, style)).first;
+        keptBytes_ += found->second.Bytes();
+    }
     found->second.used = true;
     if (!found->second.texture) return std::nullopt;  // failed once; not retried every frame
     return found->second.rendered;
 }
 
 void TextTextures::EndFrame() {
-    const bool large = texts_.size() > kKeptTexts;
+    const bool large = texts_.size() > kKeptTexts || keptBytes_ > kKeptBytes;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (large && !it->second.used) {
+            keptBytes_ -= it->second.Bytes();
             it = texts_.erase(it);
         } else {
             it->second.used = false;

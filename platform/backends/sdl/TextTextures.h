@@ -35,7 +35,8 @@ public:
 
     // Nullopt for an empty text, or (with one error line) when the font or the text can't be drawn.
     std::optional<RenderedText> Get(const std::string& text, const TextStyle& style);
-    // Once the cache is large, drops the texts no frame has asked for since the last call.
+    // Once many texts or many bytes of them are kept, drops the texts no frame has asked for since the
+    // last call.
     void EndFrame();
 
 private:
@@ -49,6 +50,7 @@ private:
         TexturePtr texture;
         RenderedText rendered;
         bool used = true;
+        std::size_t Bytes() const { return texture ? static_cast<std::size_t>(rendered.width) * rendered.height * 4 : 0; }
     };
 
     // The weight's one face, set to the size: a face per size would parse the font file (and keep its
@@ -60,6 +62,7 @@ private:
     bool ready_;
     std::map<bool, FontPtr> fonts_;  // by boldness
     std::map<Key, Entry> texts_;
+    std::size_t keptBytes_ = 0;
     bool fontFailureLogged_ = false;
 };
 
