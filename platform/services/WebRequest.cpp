@@ -61,7 +61,9 @@ struct WebClient::Impl {
         std::string error;
     };
 
-    std::unique_ptr<WebTransport> transport = MakeWebTransport();
+    explicit Impl(std::unique_ptr<WebTransport> carrier) : transport(std::move(carrier)) {}
+
+    std::unique_ptr<WebTransport> transport;
     std::vector<EarlyEnd> earlyEnds;
 
     ~Impl() {
@@ -79,7 +81,9 @@ struct WebClient::Impl {
     }
 };
 
-WebClient::WebClient() : impl_(std::make_unique<Impl>()) {}
+WebClient::WebClient() : WebClient(MakeWebTransport()) {}
+
+WebClient::WebClient(std::unique_ptr<WebTransport> transport) : impl_(std::make_unique<Impl>(std::move(transport))) {}
 
 WebClient::~WebClient() = default;
 

@@ -19,7 +19,7 @@ enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, Data
 const char* WebResultName(WebResult result);  // "InProgress", "Success", "ConnectionError", ...
 
 // Percent-encodes everything but letters, digits and "-._~" (a blank becomes %20, a plus %2B), for
-// one component of an address or a form value. Empty (with an error line) if it cannot be done.
+// one component of an address or a form value.
 std::string PercentEncode(const std::string& text);
 
 // True for an https address, or a plain http one on 127.0.0.1 (where test services listen): where a
@@ -59,10 +59,13 @@ private:
 };
 
 struct OutgoingRequest;  // what a request sends, besides its address
+class WebTransport;     // what carries the requests
 
 class WebClient {
 public:
     WebClient();
+    // Carried by that transport instead of the build's own.
+    explicit WebClient(std::unique_ptr<WebTransport> transport);
     // Pending transfers are dropped without calling their callbacks.
     ~WebClient();
     WebClient(const WebClient&) = delete;

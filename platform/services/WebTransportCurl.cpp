@@ -1,5 +1,7 @@
-// The native transport: libcurl's multi interface, advanced without waiting from Poll.
-#include <curl/curl.h>
+// The native transport: libcurl's multi interface, advanced without waiting from Poll. libcurl is loaded
+// on a worker thread once a request needs it (see WebTransportDeferred.h), so no frame waits for it.
+#include "platform/services/WebTransportCurl.h"
+
 #include <sys/epoll.h>
 #include <unistd.h>
 
@@ -9,8 +11,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -18,22 +20,18 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
-#include "platform/services/WebTransport.h"
+#include "platform/services/CurlLibrary.h"
+#include "platform/services/WebTransportDeferred.h"
+
+#ifndef PENSTROKE_CURL_LIBRARY
+#error "PENSTROKE_CURL_LIBRARY names the libcurl file to load (the build sets it)"
+#endif
 
 namespace engine {
 namespace {
 
 constexpr long kMaxRedirects = 5;
 constexpr const char* kUserAgent = "Penstroke";
-
-void EnsureCurlInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
-            Log::Error("WebClient: curl initialisation failed: {0}", curl_easy_strerror(code));
-        }
-    });
-}
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -64,15 +62,16 @@ WebResult ResultForTransferFailure(CURLcode code) {
 }
 
 struct Transfer {
-    Transfer(std::shared_ptr<WebRequest> req, CURL* handle, OutgoingRequest out)
-        : request(std::move(req)), easy(handle), outgoing(std::move(out)), body(outgoing.maxAnswerBytes) {}
+    Transfer(const CurlLibrary& library, std::shared_ptr<WebRequest> req, CURL* handle, OutgoingRequest out)
+        : curl(library), request(std::move(req)), easy(handle), outgoing(std::move(out)), body(outgoing.maxAnswerBytes) {}
     ~Transfer() {
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(headerList);
+        curl.easy_cleanup(easy);
+        curl.slist_free_all(headerList);
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
+    const CurlLibrary& curl;
     std::shared_ptr<WebRequest> request;
     CURL* easy;
     OutgoingRequest outgoing;  // curl reads the body and the header lines from here while it sends
@@ -104,14 +103,14 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* us
 
 WebCompletion AnswerOf(Transfer& transfer, CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     if (transfer.body.Overflowed() || code == CURLE_FILESIZE_EXCEEDED) {
         return {transfer.request, WebResult::DataProcessingError, status,
                 WebLimits::AnswerTooLargeError(transfer.outgoing.maxAnswerBytes), {}};
     }
     if (code != CURLE_OK) {
         std::string error(Trim(transfer.errorBuffer));
-        if (error.empty()) error = curl_easy_strerror(code);
+        if (error.empty()) error = transfer.curl.easy_strerror(code);
         return {transfer.request, ResultForTransferFailure(code), status, std::move(error), {}};
     }
     if (status >= 400) {
@@ -137,7 +136,7 @@ bool BuildHeaderList(Transfer& transfer) {
     }
     for (const auto& [name, value] : out.headers) lines.push_back(name + ": " + value);
     for (const std::string& line : lines) {
-        curl_slist* extended = curl_slist_append(transfer.headerList, line.c_str());
+        curl_slist* extended = transfer.curl.slist_append(transfer.headerList, line.c_str());
         if (!extended) return false;
         transfer.headerList = extended;
     }
@@ -150,7 +149,7 @@ CURLcode Configure(Transfer& transfer, const std::string& url) {
     const OutgoingRequest& out = transfer.outgoing;
     CURLcode code = BuildHeaderList(transfer) ? CURLE_OK : CURLE_OUT_OF_MEMORY;
     auto set = [&](CURLoption option, auto value) {
-        if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+        if (code == CURLE_OK) code = transfer.curl.easy_setopt(easy, option, value);
     };
     set(CURLOPT_URL, url.c_str());
     if (out.body) {
@@ -188,57 +187,28 @@ CURLcode Configure(Transfer& transfer, const std::string& url) {
     return code;
 }
 
-}  // namespace
-
-std::string PercentEncode(const std::string& text) {
-    if (text.empty()) return {};
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (!escaped) {
-        Log::Error("The text could not be percent-encoded");
-        return {};
-    }
-    std::string result = escaped;
-    curl_free(escaped);
-    return result;
-}
-
-bool IsHttpsOrLoopback(const std::string& url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
-    const auto part = [&](CURLUPart which) {
-        char* text = nullptr;
-        curl_url_get(parsed.get(), which, &text, 0);
-        std::string value = text ? text : "";
-        curl_free(text);
-        return value;
-    };
-    const std::string scheme = part(CURLUPART_SCHEME);
-    return scheme == "https" || (scheme == "http" && part(CURLUPART_HOST) == "127.0.0.1");
-}
-
-namespace {
-
 // Driven by curl's socket and timer callbacks through an epoll set, so a frame with transfers in flight
 // costs one system call whatever their number, and curl only runs when a socket is ready or its timer
 // is due.
 class CurlTransport final : public WebTransport {
 public:
-    CurlTransport() : multi_(curl_multi_init()), epoll_(epoll_create1(EPOLL_CLOEXEC)) {
+    explicit CurlTransport(std::shared_ptr<const CurlLibrary> library)
+        : library_(std::move(library)), curl_(*library_), multi_(curl_.multi_init()), epoll_(epoll_create1(EPOLL_CLOEXEC)) {
         if (epoll_ < 0) {
             Log::Error("WebClient: cannot watch sockets: {0}", std::strerror(errno));
-            if (multi_) curl_multi_cleanup(multi_);
+            if (multi_) curl_.multi_cleanup(multi_);
             multi_ = nullptr;
         }
         if (!multi_) return;
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlTransport::OnSocket);
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, static_cast<void*>(this));
-        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlTransport::OnTimer);
-        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, static_cast<void*>(this));
+        curl_.multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlTransport::OnSocket);
+        curl_.multi_setopt(multi_, CURLMOPT_SOCKETDATA, static_cast<void*>(this));
+        curl_.multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlTransport::OnTimer);
+        curl_.multi_setopt(multi_, CURLMOPT_TIMERDATA, static_cast<void*>(this));
     }
 
     ~CurlTransport() override {
         Abandon();
-        if (multi_) curl_multi_cleanup(multi_);
+        if (multi_) curl_.multi_cleanup(multi_);
         if (epoll_ >= 0) close(epoll_);
     }
 
@@ -247,14 +217,14 @@ public:
 
     std::string Start(const std::shared_ptr<WebRequest>& request, OutgoingRequest outgoing) override {
         if (!multi_) return "could not create the transfer set";
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl_.easy_init();
         if (!easy) return "could not create a transfer";
-        auto transfer = std::make_unique<Transfer>(request, easy, std::move(outgoing));
+        auto transfer = std::make_unique<Transfer>(curl_, request, easy, std::move(outgoing));
         if (const CURLcode code = Configure(*transfer, request->Url()); code != CURLE_OK) {
-            return std::string("could not set up the request: ") + curl_easy_strerror(code);
+            return std::string("could not set up the request: ") + curl_.easy_strerror(code);
         }
-        if (const CURLMcode code = curl_multi_add_handle(multi_, easy); code != CURLM_OK) {
-            return std::string("could not start the request: ") + curl_multi_strerror(code);
+        if (const CURLMcode code = curl_.multi_add_handle(multi_, easy); code != CURLM_OK) {
+            return std::string("could not start the request: ") + curl_.multi_strerror(code);
         }
         transfers_.emplace(easy, std::move(transfer));
         return {};
@@ -283,7 +253,7 @@ public:
     std::vector<std::shared_ptr<WebRequest>> Abandon() override {
         std::vector<std::shared_ptr<WebRequest>> requests;
         for (auto& [easy, transfer] : transfers_) {
-            if (multi_) curl_multi_remove_handle(multi_, easy);
+            if (multi_) curl_.multi_remove_handle(multi_, easy);
             requests.push_back(transfer->request);
         }
         transfers_.clear();
@@ -324,8 +294,8 @@ private:
 
     void Act(curl_socket_t socket, int events) {
         int running = 0;
-        if (const CURLMcode code = curl_multi_socket_action(multi_, socket, events, &running); code != CURLM_OK) {
-            Log::Warning("WebClient: transfer step failed: {0}", curl_multi_strerror(code));
+        if (const CURLMcode code = curl_.multi_socket_action(multi_, socket, events, &running); code != CURLM_OK) {
+            Log::Warning("WebClient: transfer step failed: {0}", curl_.multi_strerror(code));
         }
     }
 
@@ -346,17 +316,19 @@ private:
     std::vector<WebCompletion> CollectFinished() {
         std::vector<WebCompletion> finished;
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* message = curl_.multi_info_read(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             const auto found = transfers_.find(message->easy_handle);
             if (found == transfers_.end()) continue;
             finished.push_back(CompletionOf(*found->second, message->data.result));
-            curl_multi_remove_handle(multi_, found->first);
+            curl_.multi_remove_handle(multi_, found->first);
             transfers_.erase(found);
         }
         return finished;
     }
 
+    std::shared_ptr<const CurlLibrary> library_;
+    const CurlLibrary& curl_;
     CURLM* multi_;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
     int epoll_;                                   // the sockets curl waits on, with what it waits for
@@ -366,9 +338,24 @@ private:
 
 }  // namespace
 
+// The last holder of an asynchronous result waits for its thread, so the process never exits mid-load.
+std::shared_future<TransportLoad> LoadCurlTransport(std::string file) {
+    return std::async(std::launch::async, [file = std::move(file)]() -> TransportLoad {
+               std::string error;
+               std::shared_ptr<const CurlLibrary> curl = LoadCurlLibrary(file, error);
+               if (!curl) return {{}, "cannot load libcurl: " + error};
+               return {[curl]() -> std::unique_ptr<WebTransport> { return std::make_unique<CurlTransport>(curl); }, {}};
+           })
+        .share();
+}
+
+const std::shared_future<TransportLoad>& CurlTransportLoad() {
+    static const std::shared_future<TransportLoad> load = LoadCurlTransport(PENSTROKE_CURL_LIBRARY);
+    return load;
+}
+
 std::unique_ptr<WebTransport> MakeWebTransport() {
-    EnsureCurlInitialised();
-    return std::make_unique<CurlTransport>();
+    return std::make_unique<DeferredTransport>(&CurlTransportLoad, /*waitWhenGone=*/true);
 }
 
 }  // namespace engine

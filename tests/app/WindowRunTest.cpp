@@ -91,6 +91,39 @@ TEST(WindowRun, ALandscapeWindowShowsTheGameBetweenBars) {
     }
 }
 
+// The sound device is opened on a worker thread after the first picture, so the frames never wait for
+// it; the game plays on silently when there is none.
+TEST(WindowRun, SoundOpensAfterTheFirstFrameOrTheGamePlaysSilently) {
+    struct Case {
+        const char* driver;
+        const char* level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"dummy", "info", "Sound through the dummy device"},
+        {"penstroke-no-such-driver", "warning", "Sound is not available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        TempFolder dir;
+        const GameRun run = RunGame(dir, R"({"actions": [{"frames": 60}]})", "", "scenario",
+                                    std::string("env SDL_AUDIODRIVER=") + c.driver + " ");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto& log = run.dump["log"];
+        const auto at = [&](const std::string& level, const std::string& text) {
+            for (std::size_t i = 0; i < log.size(); ++i) {
+                if (log[i]["level"] == level && log[i]["text"].get<std::string>().find(text) != std::string::npos) return i;
+            }
+            return log.size();
+        };
+        const std::size_t shown = at("info", "First frame shown");
+        const std::size_t sound = at(c.level, c.line);
+        ASSERT_LT(shown, log.size()) << run.output;
+        ASSERT_LT(sound, log.size()) << run.output;
+        EXPECT_LT(shown, sound);
+    }
+}
+
 // Without a scenario the player drives the window until it is closed (SDL turns SIGTERM into a quit);
 // the dump is written then.
 TEST(WindowRun, ThePlayersRunWritesTheDumpWhenTheWindowCloses) {

@@ -116,6 +116,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
         return nullptr;
     }
     SDL_PauseAudioDevice(backend->device_, 0);
+    Log::Info("Sound through the {0} device at {1} Hz", SDL_GetCurrentAudioDriver(), backend->spec_.freq);
     return backend;
 }
 

@@ -22,7 +22,8 @@ public:
     using OutputTap = void (*)(void* user, Uint8* stream, int length);
 
     // The default output device, or null — with one log line — when none can be opened; the caller
-    // then keeps the headless backend, so the game runs on silently.
+    // then keeps the headless backend, so the game runs on silently. The window opens it on a worker
+    // thread while its frames go on: it touches nothing but SDL's audio subsystem.
     static std::unique_ptr<SdlAudioBackend> Open();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;

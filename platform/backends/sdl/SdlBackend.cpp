@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/SdlHandles.h"
 #include "platform/backends/sdl/SdlPointer.h"
 #include "platform/backends/sdl/SdlSystemServices.h"
+#include "platform/backends/sdl/SoundOpener.h"
 #include "platform/backends/sdl/WindowSystemStart.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessAudioBackend.h"
@@ -84,7 +85,7 @@ private:
     void WaitUntil(Uint64 deadline) const;
     Uint64 NextFrameDue(Uint64 due) const;
     Uint64 Period() const;
-    void StartSound();
+    void TakeOpenedSound();
 
     SdlBackend& backend_;
     Engine& engine_;
@@ -100,6 +101,7 @@ private:
     long long presentedArea_ = 0;
     FrameCounter frames_{Setting<bool>("/debug/frameLog", false)};
     SdlAudioBackend* audio_ = nullptr;  // owned by the service registry
+    std::optional<SoundOpener> soundOpening_;  // from the first picture on; waited for when the window goes
     SdlPointer pointer_;
     std::optional<SdlSystemServices> desktop_;  // while the player's frames run
     std::optional<ScopedService<SystemServices>> opensAddresses_;
@@ -309,6 +311,7 @@ void SdlBackend::Window::HandleWindowEvent(const SDL_WindowEvent& event, bool pl
 }
 
 void SdlBackend::Window::DrawIfChanged() {
+    TakeOpenedSound();
     frames_.Tick();
     if (damaged_ || (!windowSurface_ && !picture_)) scene_->Invalidate();
     damaged_ = false;
@@ -320,7 +323,7 @@ void SdlBackend::Window::DrawIfChanged() {
     shown_ = true;
     Log::Info("First frame shown {0:.1f} ms after the window was asked for",
               SecondsBetween(openedAt_, SDL_GetPerformanceCounter()) * 1000.0);
-    StartSound();
+    soundOpening_.emplace();  // neither the first picture nor the frames after it wait for the sound device
 }
 
 // Draws the dirty region and shows it: into the window's surface, of which only the redrawn rectangles
@@ -351,10 +354,11 @@ void SdlBackend::Window::Present(const DirtyRegion& dirty) {
     SDL_RenderPresent(renderer_.get());
 }
 
-// Opening the sound device can take a tenth of a second, so the first picture does not wait for it;
-// what the first frames started to play carries on from the headless backend.
-void SdlBackend::Window::StartSound() {
-    std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::Open();
+// Once the device is open, what the frames before started to play carries on from the headless backend.
+void SdlBackend::Window::TakeOpenedSound() {
+    if (!soundOpening_ || !soundOpening_->Done()) return;
+    std::unique_ptr<SdlAudioBackend> audio = soundOpening_->Take();
+    soundOpening_.reset();
     if (!audio) return;
     audio->TakeOver(HeadlessAudioBackend::Installed());
     audio_ = audio.get();

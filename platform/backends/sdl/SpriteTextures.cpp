@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/SpriteTextures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -45,6 +46,24 @@ std::vector<Footprint> Footprints(int from, int to) {
     return footprints;
 }
 
+// A byte's share of full intensity, b / 255, by table: the same value the division gives.
+const std::array<float, 256>& UnitShares() {
+    static const std::array<float, 256> shares = [] {
+        std::array<float, 256> table{};
+        for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = static_cast<float>(b) / 255.0f;
+        return table;
+    }();
+    return shares;
+}
+
+// std::lround(std::clamp(x, 0, 255)) without the library call: for 0 <= x <= 255 the fraction x - ⌊x⌋ is
+// exact, so a half rounds away from zero as lround does.
+Uint8 RoundToByte(float x) {
+    const float clamped = std::clamp(x, 0.0f, 255.0f);
+    const auto whole = static_cast<int>(clamped);
+    return static_cast<Uint8>(clamped - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
 }  // namespace
 
 uint64_t NextTextureSerial() {
@@ -65,6 +84,7 @@ void AreaResampleRows(SDL_Surface* source, int width, int height, const std::fun
     auto acrossRow = [&](int y) { return ring.data() + static_cast<std::size_t>(y) % tallest * stride; };
     int pending = 0;  // the first source row not yet made
     std::vector<Uint8> out(stride);
+    const std::array<float, 256>& share = UnitShares();
     for (int y = 0; y < height; ++y) {
         const Footprint& f = down[static_cast<std::size_t>(y)];
         for (pending = std::max(pending, f.first); pending < f.first + static_cast<int>(f.weights.size()); ++pending) {
@@ -75,7 +95,8 @@ void AreaResampleRows(SDL_Surface* source, int width, int height, const std::fun
                 const Footprint& g = across[static_cast<std::size_t>(x)];
                 for (std::size_t k = 0; k < g.weights.size(); ++k) {
                     const Uint8* p = in + (g.first + static_cast<int>(k)) * 4;
-                    const float a = p[3] / 255.0f * g.weights[k];
+                    if (p[3] == 0) continue;  // adds nothing (pictures are mostly clear around their shape)
+                    const float a = share[p[3]] * g.weights[k];
                     o[0] += p[0] * a, o[1] += p[1] * a, o[2] += p[2] * a, o[3] += a;
                 }
             }
@@ -88,10 +109,12 @@ void AreaResampleRows(SDL_Surface* source, int width, int height, const std::fun
             }
             Uint8* o = out.data() + static_cast<std::size_t>(x) * 4;
             const float alpha = std::clamp(sum[3], 0.0f, 1.0f);
-            for (int c = 0; c < 3; ++c) {
-                o[c] = static_cast<Uint8>(alpha > 0.0f ? std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L) : 0L);
+            if (alpha <= 0.0f) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
             }
-            o[3] = static_cast<Uint8>(std::lround(alpha * 255.0f));
+            for (int c = 0; c < 3; ++c) o[c] = RoundToByte(sum[c] / sum[3]);
+            o[3] = RoundToByte(alpha * 255.0f);
         }
         row(y, out.data());
     }

@@ -1,0 +1,16 @@
+# The game loads libcurl by its soname at run time instead of linking it. find_package(CURL) has run.
+#   PENSTROKE_CURL_LIBRARY       the file name to load ("libcurl.so.4")
+#   PENSTROKE_CURL_INCLUDE_DIRS  its headers
+get_target_property(PENSTROKE_CURL_INCLUDE_DIRS CURL::libcurl INTERFACE_INCLUDE_DIRECTORIES)
+if(NOT PENSTROKE_CURL_INCLUDE_DIRS)
+  set(PENSTROKE_CURL_INCLUDE_DIRS ${CURL_INCLUDE_DIRS})
+endif()
+if(NOT PENSTROKE_CURL_LIBRARY)
+  get_target_property(curl_file CURL::libcurl LOCATION)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${curl_file} OUTPUT_VARIABLE curl_headers ERROR_QUIET)
+  string(REGEX MATCH "SONAME +([^\n ]+)" curl_soname "${curl_headers}")
+  if(NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "Cannot read the soname of ${curl_file}; set PENSTROKE_CURL_LIBRARY")
+  endif()
+  set(PENSTROKE_CURL_LIBRARY ${CMAKE_MATCH_1} CACHE STRING "The libcurl file the game loads at run time")
+endif()
