@@ -5,12 +5,16 @@ resident memory of a short session of play.
 Needs a display server that is already running (DISPLAY), so its own start is not counted:
 
     Xvfb :93 -screen 0 1280x1024x24 & DISPLAY=:93 bench/window_runs.py first-frame --runs 7
+    DISPLAY=:93 bench/window_runs.py first-level --runs 7
     DISPLAY=:93 bench/window_runs.py peak-memory --runs 5
     DISPLAY=:93 bench/window_runs.py still-cpu --runs 3
 
 first-frame: the clock starts just before the game is spawned and stops when its log line
 "First frame shown" arrives on the pipe (the game writes its log line by line). Every run uses the same
 data folder, prepared by one untimed run, as a returning player's start does.
+
+first-level: the same, to the log line "Set level:" of the first level, the play button tapped at the
+first frame (the tap takes two frames, the scene load three).
 
 The script holds a connection to the display for as long as it runs, as a desktop's window manager and
 panels do: an X server left without clients starts itself over (Xvfb takes tens of milliseconds for it),
@@ -31,6 +35,7 @@ import tempfile
 import time
 
 FIRST_FRAME = "First frame shown"
+FIRST_LEVEL = "Set level:"
 PLAY_TWO_LEVELS = {"actions": [
     {"tap": "PlayButton"}, {"frames": 10}, {"solve": True}, {"wait": 3.0}, {"tap": "NextButton"},
     {"wait": 6.0}, {"tap": "AdCloseButton"}, {"until": "Set level: L2", "timeout": 5}, {"frames": 10}, {"solve": True}, {"wait": 3.0},
@@ -60,17 +65,17 @@ def write_scenario(folder, actions):
     return path
 
 
-def first_frame_ms(game, data, scenario):
+def first_line_ms(game, data, scenario, text=FIRST_FRAME):
     start = time.monotonic_ns()
     with subprocess.Popen([game, "--data", data, "--script", scenario], stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL, text=True) as process:
         shown = None
         for line in process.stdout:
-            if shown is None and FIRST_FRAME in line:
+            if shown is None and text in line:
                 shown = (time.monotonic_ns() - start) / 1e6
         process.wait()
     if shown is None:
-        sys.exit(f"window_runs: the game never wrote \"{FIRST_FRAME}\"")
+        sys.exit(f"window_runs: the game never wrote \"{text}\"")
     return shown
 
 
@@ -113,7 +118,7 @@ def report(name, unit, values):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("figure", choices=["first-frame", "peak-memory", "still-cpu"])
+    parser.add_argument("figure", choices=["first-frame", "first-level", "peak-memory", "still-cpu"])
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "..", "build", "penstroke"))
     parser.add_argument("--no-hold", action="store_true", help="do not hold a connection to the display")
@@ -125,8 +130,13 @@ def main():
         data = os.path.join(folder, "data")
         if args.figure == "first-frame":
             scenario = write_scenario(folder, {"actions": [{"frames": 1}]})
-            first_frame_ms(args.game, data, scenario)  # prepares the data folder, warms the file cache
-            report("exec to first frame", "ms", [first_frame_ms(args.game, data, scenario) for _ in range(args.runs)])
+            first_line_ms(args.game, data, scenario)  # prepares the data folder, warms the file cache
+            report("exec to first frame", "ms", [first_line_ms(args.game, data, scenario) for _ in range(args.runs)])
+        elif args.figure == "first-level":
+            scenario = write_scenario(folder, {"actions": [{"tap": "PlayButton"}, {"until": FIRST_LEVEL, "timeout": 5}]})
+            first_line_ms(args.game, data, scenario, FIRST_LEVEL)
+            report("exec to the first level", "ms",
+                   [first_line_ms(args.game, data, scenario, FIRST_LEVEL) for _ in range(args.runs)])
         elif args.figure == "still-cpu":
             scenario = write_scenario(folder, {"actions": [{"tap": "PlayButton"}, {"wait": 30.0}]})
             values = [still_cpu_percent(args.game, os.path.join(data, str(run)), scenario) for run in range(args.runs)]

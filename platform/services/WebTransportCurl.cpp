@@ -1,5 +1,5 @@
 // The native transport: libcurl's multi interface, advanced without waiting from Poll. libcurl is loaded
-// on a worker thread when the first client is made, so the game's start does not wait for it.
+// on a worker thread once a request needs it (see WebTransportDeferred.h), so no frame waits for it.
 #include "platform/services/WebTransportCurl.h"
 
 #include <sys/epoll.h>
@@ -355,7 +355,7 @@ const std::shared_future<TransportLoad>& CurlTransportLoad() {
 }
 
 std::unique_ptr<WebTransport> MakeWebTransport() {
-    return std::make_unique<DeferredTransport>(CurlTransportLoad(), /*waitWhenGone=*/true);
+    return std::make_unique<DeferredTransport>(&CurlTransportLoad, /*waitWhenGone=*/true);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 // why none can be had.
 std::shared_future<TransportLoad> LoadCurlTransport(std::string file);
 
-// The build's libcurl, loaded once for the process, from the first call on (the first WebClient's).
+// The build's libcurl, loaded once for the process, from the first call on (the first request's).
 const std::shared_future<TransportLoad>& CurlTransportLoad();
 
 }  // namespace engine

@@ -8,18 +8,18 @@
 namespace engine {
 
 DeferredTransport::~DeferredTransport() {
-    if (waitWhenGone_) load_.wait();
+    if (waitWhenGone_ && load_) load_->wait();
 }
 
-bool DeferredTransport::Loading() const {
-    return !settled_ && load_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+void DeferredTransport::Begin() {
+    if (!load_) load_ = begin_();
 }
 
 bool DeferredTransport::Settle() {
     if (settled_) return true;
-    if (Loading()) return false;
+    if (!load_ || load_->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     settled_ = true;
-    const TransportLoad& load = load_.get();
+    const TransportLoad& load = load_->get();
     if (load.make) loaded_ = load.make();
     if (!loaded_) {
         failure_ = load.error.empty() ? "the web transport could not be made" : load.error;
@@ -45,6 +45,10 @@ std::string DeferredTransport::Start(const std::shared_ptr<WebRequest>& request,
 }
 
 std::vector<WebCompletion> DeferredTransport::TakeFinished() {
+    if (!load_ && !waiting_.empty()) {
+        if (polledWhileWaiting_) Begin();
+        polledWhileWaiting_ = true;
+    }
     Settle();
     std::vector<WebCompletion> finished = std::exchange(failed_, {});
     if (loaded_) {
@@ -54,8 +58,9 @@ std::vector<WebCompletion> DeferredTransport::TakeFinished() {
 }
 
 bool DeferredTransport::WaitForProgress(int milliseconds) {
+    Begin();
     if (Settle()) return loaded_ ? loaded_->WaitForProgress(milliseconds) : true;
-    load_.wait_for(std::chrono::milliseconds(milliseconds));
+    load_->wait_for(std::chrono::milliseconds(milliseconds));
     return true;
 }
 

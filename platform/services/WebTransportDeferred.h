@@ -2,9 +2,13 @@
 // A transport that becomes available later, once a worker thread has loaded what carries the requests.
 // Requests sent meanwhile wait in order and start the moment it is there, or end with a connection error
 // that says why when it could not be loaded; nothing waits for the load except WaitForProgress.
+//
+// The load begins only when a request has waited through one poll (a frame), or when someone waits for
+// one: a request sent while the first picture is being made does not load the library under it.
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +24,13 @@ struct TransportLoad {
 
 class DeferredTransport final : public WebTransport {
 public:
+    // Begins the load (on a thread of its own) and gives its result to come.
+    using BeginLoad = std::function<std::shared_future<TransportLoad>()>;
+
     // With `waitWhenGone` the destructor waits for a load still running: the process may end right after
     // its last client, and a library loading then would run into the others being torn down.
-    explicit DeferredTransport(std::shared_future<TransportLoad> load, bool waitWhenGone = false)
-        : load_(std::move(load)), waitWhenGone_(waitWhenGone) {}
+    explicit DeferredTransport(BeginLoad begin, bool waitWhenGone = false)
+        : begin_(std::move(begin)), waitWhenGone_(waitWhenGone) {}
     ~DeferredTransport() override;
     DeferredTransport(const DeferredTransport&) = delete;
     DeferredTransport& operator=(const DeferredTransport&) = delete;
@@ -34,19 +41,24 @@ public:
     std::size_t Running() const override;
     std::vector<std::shared_ptr<WebRequest>> Abandon() override;
 
+    // True once the load has been begun.
+    bool LoadBegun() const { return load_.has_value(); }
+
 private:
     struct Waiting {
         std::shared_ptr<WebRequest> request;
         OutgoingRequest outgoing;
     };
 
+    void Begin();
     // True once the load has ended (either way); makes the transport or takes its failure the first time.
     bool Settle();
-    bool Loading() const;
     void StartWaiting();
 
-    std::shared_future<TransportLoad> load_;
+    BeginLoad begin_;
+    std::optional<std::shared_future<TransportLoad>> load_;
     bool waitWhenGone_;
+    bool polledWhileWaiting_ = false;  // a poll found requests waiting for a load not yet begun
     std::unique_ptr<WebTransport> loaded_;
     std::string failure_;  // why there is no transport, once the load has failed
     bool settled_ = false;

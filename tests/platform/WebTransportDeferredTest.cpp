@@ -44,12 +44,50 @@ int ErrorLinesContaining(const std::string& text) {
     return count;
 }
 
+// A load that ends when the test says so, counting how often it was begun.
+class ControlledLoad {
+public:
+    DeferredTransport::BeginLoad Begin() {
+        return [this] {
+            ++begun;
+            return result;
+        };
+    }
+    void End(TransportLoad load) { promise.set_value(std::move(load)); }
+
+    int begun = 0;
+
+private:
+    std::promise<TransportLoad> promise;
+    std::shared_future<TransportLoad> result = promise.get_future().share();
+};
+
 class DeferredTransportTest : public ::testing::Test {
 protected:
-    std::promise<TransportLoad> load;
-    WebClient client{std::make_unique<DeferredTransport>(load.get_future().share())};
+    ControlledLoad load;
+    WebClient client{std::make_unique<DeferredTransport>(load.Begin())};
     testsupport::LoopbackHttpServer server;
 };
+
+TEST_F(DeferredTransportTest, TheLoadBeginsOnceARequestHasWaitedThroughAPoll) {
+    client.Poll();
+    EXPECT_EQ(load.begun, 0);  // nothing asked for yet
+    const auto first = client.Get(server.Url("/a"), 5);
+    EXPECT_EQ(load.begun, 0);
+    client.Poll();
+    EXPECT_EQ(load.begun, 0);  // sent while this frame was being made
+    client.Poll();
+    EXPECT_EQ(load.begun, 1);
+    client.Get(server.Url("/b"), 5);
+    for (int frame = 0; frame < 3; ++frame) client.Poll();
+    EXPECT_EQ(load.begun, 1);
+}
+
+TEST_F(DeferredTransportTest, WaitingForARequestBeginsTheLoadAtOnce) {
+    const auto request = client.Get(server.Url("/a"), 5);
+    EXPECT_FALSE(client.Wait(*request, std::chrono::milliseconds(30)));  // the load never ends here
+    EXPECT_EQ(load.begun, 1);
+}
 
 TEST_F(DeferredTransportTest, RequestsSentBeforeTheLoadGoOutInOrderOnceItIsThere) {
     server.SetRoute("/feed.json", {.status = 200, .body = R"({"usd":1.08})"});
@@ -62,7 +100,7 @@ TEST_F(DeferredTransportTest, RequestsSentBeforeTheLoadGoOutInOrderOnceItIsThere
     EXPECT_EQ(client.PendingCount(), 2u);
     EXPECT_TRUE(server.Requests().empty());
 
-    load.set_value(engine::CurlTransportLoad().get());
+    load.End(engine::CurlTransportLoad().get());
     ASSERT_TRUE(PollUntilDone(client, *get));
     ASSERT_TRUE(PollUntilDone(client, *post));
 
@@ -86,7 +124,7 @@ TEST_F(DeferredTransportTest, AFailedLoadEndsWaitingAndLaterRequestsWithAConnect
     client.Poll();
     EXPECT_FALSE(early->IsDone());
 
-    load.set_value(engine::LoadCurlTransport(kMissingLibrary).get());
+    load.End(engine::LoadCurlTransport(kMissingLibrary).get());
     client.Poll();
     const auto late = client.Get(server.Url("/late"), 5);
     client.Poll();
@@ -113,15 +151,17 @@ TEST_F(DeferredTransportTest, NetworkOffStillEndsARequestAtOnceWhileLoading) {
 }
 
 TEST(DeferredTransport, AClientGoneBeforeTheLoadDropsItsRequestsWithoutCallbacks) {
-    std::promise<TransportLoad> load;
+    ControlledLoad load;
     bool called = false;
     std::shared_ptr<WebRequest> pending;
     {
-        WebClient shortLived(std::make_unique<DeferredTransport>(load.get_future().share()));
+        WebClient shortLived(std::make_unique<DeferredTransport>(load.Begin()));
         pending = shortLived.Get("http://127.0.0.1:9/never", 5);
         pending->OnComplete([&](const WebRequest&) { called = true; });
+        shortLived.Poll();
+        shortLived.Poll();
     }
-    load.set_value(engine::CurlTransportLoad().get());
+    load.End(engine::CurlTransportLoad().get());
 
     EXPECT_FALSE(called);
     EXPECT_FALSE(pending->IsDone());

@@ -18,7 +18,8 @@ TEST(WebTransportThread, WaitCoversTheLoadOnAnotherThreadAndTheTransfer) {
     testsupport::LoopbackHttpServer server;
     server.SetRoute("/rates", {.status = 200, .body = "1.08"});
     std::promise<engine::TransportLoad> load;
-    engine::WebClient client(std::make_unique<engine::DeferredTransport>(load.get_future().share()));
+    const std::shared_future<engine::TransportLoad> loaded = load.get_future().share();
+    engine::WebClient client(std::make_unique<engine::DeferredTransport>([&] { return loaded; }));
     const auto request = client.Get(server.Url("/rates"), 5);
 
     std::thread loader([&] {

@@ -35,11 +35,16 @@ TTF_Font* TextTextures::Font(int pixelSize, bool bold) {
             fontFailureLogged_ = true;
             return nullptr;
         }
+        fontSizes_[bold] = pixelSize;
     }
+    int& size = fontSizes_[bold];
+    if (size == pixelSize) return font.get();
     if (TTF_SetFontSize(font.get(), pixelSize) != 0) {
         Log::Error("Cannot set the font to {0} pixels: {1}", pixelSize, TTF_GetError());
+        size = 0;  // unknown now: set again next time
         return nullptr;
     }
+    size = pixelSize;
     return font.get();
 }
 

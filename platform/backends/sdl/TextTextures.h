@@ -61,6 +61,9 @@ private:
     SDL_Renderer* renderer_;
     bool ready_;
     std::map<bool, FontPtr> fonts_;  // by boldness
+    // The size each face is set to: setting a size drops the face's rendered glyphs, so it is set only
+    // when it changes and texts of one size share their glyphs.
+    std::map<bool, int> fontSizes_;
     std::map<Key, Entry> texts_;
     std::size_t keptBytes_ = 0;
     bool fontFailureLogged_ = false;
