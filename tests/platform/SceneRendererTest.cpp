@@ -310,6 +310,7 @@ public:
     }
     bool redrewAll() const { return redrewAll_; }
     bool drewOverKeptLine() const { return renderer_.drewOverKeptLine(); }
+    long long keptUnderLineArea() const { return renderer_.keptUnderLineArea(); }
 
 private:
     SurfacePtr target_{SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32)};
@@ -454,6 +455,66 @@ TEST_F(SceneRendererTest, AKeptPictureEqualsAFreshOneAfterEveryChange) {
     expectSame("the first line gone");
     scene_.FindObjectsOfType<Camera>().front()->transform().localPosition = {0.5f, -0.25f, -10.0f};
     expectSame("camera moved");
+}
+
+// The picture kept under a growing line holds only the line's box and a margin round it; what lies
+// beyond it is drawn from the background up, and the picture stays the one drawn afresh: pictures cut by
+// its edges at fractions of a pixel, a text and a bar changing every frame across them, scaled copies
+// (never cut). It grows with the line and goes with it.
+TEST_F(SceneRendererTest, ThePictureKeptUnderALineHoldsOnlyTheLinesSurroundings) {
+    KeptPicture picture;
+    auto tile = sprites_.Make("Tile", {200, 60, 40, 255});
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 6; ++column) {  // a picture every 1.6 units, 0.37 pixels off the grid
+            AddSprite(tile, {-4.2f + 1.6f * static_cast<float>(column) + 0.0185f, -4.2f + 1.6f * static_cast<float>(row) + 0.0185f});
+        }
+    }
+    for (const float along : {-1.98f, -1.78f, -1.58f, -1.38f}) {  // across the kept picture's left and top edges
+        AddSprite(tile, {along + 0.0185f, 0.2f}, "Default", 1);
+        AddSprite(tile, {0.2f, -along - 0.0185f}, "Default", 1);
+    }
+    auto* sparks = scene_.CreateObject("Sparks")->AddComponent<ParticleSystem>();
+    sparks->playOnAwake = false;
+    sparks->startSize = 1.3f;  // copied scaled
+    sparks->sprite = sprites_.Make("Spark", {255, 128, 0, 255}, true);
+    sparks->transform().localPosition = {-2.2f, 0.1f};
+    sparks->Emit(2);
+    auto* line = scene_.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.3f;
+    line->startColor = line->endColor = {1.0f, 1.0f, 0.6f, 0.9f};
+    line->SetPositions(std::vector<Vector3>{{-0.5f, 0.0f}, {-0.45f, 0.02f}});
+    Canvas* canvas = AddCanvas();
+    Text* text = AddElement<Text>(canvas, {100, 100}, {200, 24});  // a row across the whole output
+    text->text = "0";
+    text->fontSize = 18;
+    text->alignment = TextAnchor::MiddleLeft;
+    Image* bar = AddElement<Image>(canvas, {103, 100}, {12, 200});  // a column down the whole output
+    bar->color = {0.3f, 0.9f, 0.3f, 0.6f};
+    bar->type = Image::Type::Filled;
+    ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
+
+    long long keptArea = 0;
+    auto grow = [&](int samples, float toX) {
+        const Vector3 from = line->GetPosition(line->positionCount() - 1);
+        for (int i = 1; i <= samples; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(samples);
+            line->SetPositionCount(line->positionCount() + 1);
+            line->SetPosition(line->positionCount() - 1, {from.x + (toX - from.x) * t, 0.5f * std::sin(t * 17.0f)});
+            text->text = std::string(static_cast<std::size_t>(i % 7 + 1), 'W') + std::to_string(i);
+            bar->fillAmount = static_cast<float>(i % 10) / 10.0f;
+            SCOPED_TRACE(testing::Message() << "sample " << i);
+            ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
+        }
+        EXPECT_TRUE(picture.drewOverKeptLine());
+        EXPECT_GT(picture.keptUnderLineArea(), keptArea);
+        keptArea = picture.keptUnderLineArea();
+    };
+    grow(60, 0.5f);
+    EXPECT_LT(keptArea, 200 * 200 / 2);
+    grow(30, 2.5f);  // further right: the kept picture grows
+    line->gameObject().SetActive(false);
+    ASSERT_EQ(picture.PixelsUnlikeAFreshPicture(scene_), 0);
+    EXPECT_EQ(picture.keptUnderLineArea(), 0);
 }
 
 // A picture SDL copies scaled (here a particle's, which is not resampled) comes out of a partial redraw as

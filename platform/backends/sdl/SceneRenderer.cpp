@@ -175,28 +175,97 @@ void SceneRenderer::Render() {
     dirty_.Reset(drawn_.width, drawn_.height);
 }
 
-// One rectangle of the picture, from the background up, or from the picture kept under the growing line.
+// One rectangle of the picture, from the picture kept under the growing line where it reaches, from the
+// background up elsewhere.
 void SceneRenderer::RenderRect(const SDL_Rect& rect, bool whole) {
-    const SDL_Rect* clip = whole ? nullptr : &rect;
+    if (!underlay_.valid) {
+        RenderFromBackground(rect, whole ? nullptr : &rect);
+        return;
+    }
+    const SDL_Rect& kept = underlay_.area;
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&rect, &kept, &inside)) {
+        RenderFromBackground(rect, &rect);
+        return;
+    }
+    RenderOverUnderlay(inside, whole && SDL_RectEquals(&inside, &rect) ? nullptr : &inside);
+    // The kept picture holds the whole line, so what lies around it has none of it: the rows above and
+    // below, and beside it on its own rows.
+    const int right = rect.x + rect.w, bottom = rect.y + rect.h;
+    const SDL_Rect around[] = {{rect.x, rect.y, rect.w, inside.y - rect.y},
+                               {rect.x, inside.y + inside.h, rect.w, bottom - (inside.y + inside.h)},
+                               {rect.x, inside.y, inside.x - rect.x, inside.h},
+                               {inside.x + inside.w, inside.y, right - (inside.x + inside.w), inside.h}};
+    for (const SDL_Rect& piece : around) {
+        if (piece.w > 0 && piece.h > 0) RenderFromBackground(piece, &piece);
+    }
+}
+
+void SceneRenderer::RenderFromBackground(const SDL_Rect& rect, const SDL_Rect* clip) {
     list_.Clear(next_.background);
-    std::size_t first = 0;
-    if (underlay_.valid) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, underlay_.texture.get(), &rect, &rect);
-        next_.items[underlay_.index].mesh->AddTo(list_, clip, underlay_.chunks);
-        first = underlay_.index + 1;
+    for (const Item& item : next_.items) {
+        if (!clip || item.box.Touches(rect)) AddToList(list_, item, clip);
     }
-    for (std::size_t i = first; i < next_.items.size(); ++i) {
-        if (whole || next_.items[i].box.Touches(rect)) AddToList(list_, next_.items[i], clip);
-    }
-    list_.Render(renderer_, clip, !underlay_.valid);
+    list_.Render(renderer_, clip, true);
     drawnTriangles_ += list_.triangleCount();
+}
+
+void SceneRenderer::RenderOverUnderlay(const SDL_Rect& rect, const SDL_Rect* clip) {
+    list_.Clear(next_.background);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Rect from{rect.x - underlay_.area.x, rect.y - underlay_.area.y, rect.w, rect.h};
+    SDL_RenderCopy(renderer_, underlay_.texture.get(), &from, &rect);
+    next_.items[underlay_.index].mesh->AddTo(list_, clip, underlay_.chunks);
+    for (std::size_t i = underlay_.index + 1; i < next_.items.size(); ++i) {
+        if (!clip || next_.items[i].box.Touches(rect)) AddToList(list_, next_.items[i], clip);
+    }
+    list_.Render(renderer_, clip, false);
+    drawnTriangles_ += list_.triangleCount();
+}
+
+// The kept picture reaches a margin beyond the line's ends, and never only part way over a picture SDL
+// copies scaled: a scaled copy cut by the kept picture's edge would not be the one drawn whole. While the
+// line grows it only grows.
+SDL_Rect SceneRenderer::UnderlayExtent(const Item& line) const {
+    // Pixels the line may grow before the kept picture is made larger: 96 in a 540 × 960 window.
+    const float kMargin = static_cast<float>(std::max(next_.width, next_.height)) / 10.0f;
+    const auto clampTo = [](float at, int output) { return std::clamp(static_cast<int>(at), 0, output); };
+    int left = clampTo(std::floor(line.box.minX - kMargin), next_.width);
+    int top = clampTo(std::floor(line.box.minY - kMargin), next_.height);
+    int right = clampTo(std::ceil(line.box.maxX + kMargin), next_.width);
+    int bottom = clampTo(std::ceil(line.box.maxY + kMargin), next_.height);
+    if (underlay_.texture) {  // a side the line passes grows by a quarter of the output, so it is seldom made again
+        const SDL_Rect& was = underlay_.area;
+        const int stepX = next_.width / 4, stepY = next_.height / 4;
+        left = left < was.x ? clampTo(static_cast<float>(std::min(left, was.x - stepX)), next_.width) : was.x;
+        top = top < was.y ? clampTo(static_cast<float>(std::min(top, was.y - stepY)), next_.height) : was.y;
+        right = right > was.x + was.w ? clampTo(static_cast<float>(std::max(right, was.x + was.w + stepX)), next_.width) : was.x + was.w;
+        bottom = bottom > was.y + was.h ? clampTo(static_cast<float>(std::max(bottom, was.y + was.h + stepY)), next_.height) : was.y + was.h;
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Item& item : next_.items) {
+            if (!item.scaledCopy) continue;
+            const auto cover = [&](float from, float to, int& low, int& high, int output) {
+                const int first = clampTo(std::floor(from) - 1.0f, output), last = clampTo(std::ceil(to) + 1.0f, output);
+                if (last <= low || first >= high || (first >= low && last <= high)) return;  // apart, or inside
+                if (first < low) low = first, grown = true;
+                if (last > high) high = last, grown = true;
+            };
+            const PixelBox& b = item.box;
+            if (b.maxY >= static_cast<float>(top) && b.minY <= static_cast<float>(bottom)) cover(b.minX, b.maxX, left, right, next_.width);
+            if (b.maxX >= static_cast<float>(left) && b.minX <= static_cast<float>(right)) cover(b.minY, b.maxY, top, bottom, next_.height);
+        }
+    }
+    return {left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
 }
 
 bool SceneRenderer::UnderlayStillHolds() const {
     if (!underlay_.valid || underlay_.index >= next_.items.size() || firstChanged_ < underlay_.index) return false;
     const Item& line = next_.items[underlay_.index];
-    return line.id == underlay_.line && line.mesh && line.changed.firstChunk >= underlay_.chunks;
+    if (line.id != underlay_.line || !line.mesh || line.changed.firstChunk < underlay_.chunks) return false;
+    const SDL_Rect extent = UnderlayExtent(line);  // larger once the line reaches beyond the kept picture
+    return SDL_RectEquals(&extent, &underlay_.area);
 }
 
 // Keeps the picture under the growing line up to date: its finished chunks drawn in as they finish, or
@@ -219,15 +288,14 @@ void SceneRenderer::KeepUnderlay() {
     if (index == 0) underlay_.texture.reset();  // a picture of the window's size, only while a stroke grows
     if (index == 0 || firstChanged_ < index - 1) return;
     const Item& line = next_.items[index - 1];
-    if (!underlay_.texture || underlay_.width != next_.width || underlay_.height != next_.height) {
-        underlay_.texture.reset(
-            SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, next_.width, next_.height));
+    const SDL_Rect extent = UnderlayExtent(line);
+    if (!underlay_.texture || underlay_.area.w != extent.w || underlay_.area.h != extent.h) {
+        underlay_.texture.reset();
+        underlay_.texture.reset(SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, extent.w, extent.h));
         if (!underlay_.texture) return;
         SDL_SetTextureBlendMode(underlay_.texture.get(), SDL_BLENDMODE_NONE);
-        underlay_.width = next_.width;
-        underlay_.height = next_.height;
     }
-    underlay_ = {std::move(underlay_.texture), underlay_.width, underlay_.height, true, line.id, index - 1, 0};
+    underlay_ = {std::move(underlay_.texture), extent, true, line.id, index - 1, 0};
     const std::size_t finished = line.mesh->chunkCount() - 1;
     DrawIntoUnderlay(index - 1, true, *line.mesh, 0, finished);
     underlay_.chunks = finished;
@@ -239,6 +307,9 @@ void SceneRenderer::DrawIntoUnderlay(std::size_t items, bool fromBackground, con
                                      std::size_t fromChunk, std::size_t toChunk) {
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, underlay_.texture.get());
+    // The output as the texture sees it: shifted so the kept area's corner falls on the texture's.
+    const SDL_Rect output{-underlay_.area.x, -underlay_.area.y, next_.width, next_.height};
+    SDL_RenderSetViewport(renderer_, &output);
     list_.Clear(next_.background);
     for (std::size_t i = 0; i < items; ++i) AddToList(list_, next_.items[i], nullptr);
     mesh.AddChunksTo(list_, fromChunk, toChunk);

@@ -13,7 +13,8 @@
 // background, every drawer before the line and the line's finished chunks, each drawn into it once. A
 // frame copies its dirty rectangles from there and draws only the line's last chunk and what lies above
 // it, so its cost does not grow with the line. Anything that changes under the line rebuilds the texture
-// once nothing under it has changed for a frame.
+// once nothing under it has changed for a frame. The texture holds only the line's box and a margin
+// around it (it is made larger as the line grows) and goes when the line does.
 //
 // The output is taken to be Screen's size, as the camera and the canvases measure it; the owner keeps
 // Screen set to the renderer's output size.
@@ -65,6 +66,10 @@ public:
     int drawnTriangles() const { return drawnTriangles_; }
     // The last Render drew over the picture kept under a growing line.
     bool drewOverKeptLine() const { return underlay_.valid; }
+    // Output pixels of the picture kept under a growing line; 0 when none is kept.
+    long long keptUnderLineArea() const {
+        return underlay_.texture ? static_cast<long long>(underlay_.area.w) * underlay_.area.h : 0;
+    }
 
 private:
     struct WorldView;  // world points to output pixels, as the camera sees them
@@ -97,11 +102,10 @@ private:
         uint32_t color;  // r, g, b, a
         bool operator==(const LineLook&) const = default;
     };
-    // The picture under a growing line.
+    // The picture under a growing line, as far around it as the line reaches.
     struct Underlay {
         TexturePtr texture;
-        int width = 0;
-        int height = 0;
+        SDL_Rect area{};  // output pixels the texture holds
         bool valid = false;
         uint64_t line = 0;       // the line's id
         std::size_t index = 0;   // its place among the frame's items
@@ -133,6 +137,9 @@ private:
     void DrawIntoUnderlay(std::size_t items, bool fromBackground, const PolylineMesh& mesh, std::size_t fromChunk,
                           std::size_t toChunk);
     void RenderRect(const SDL_Rect& rect, bool whole);
+    void RenderFromBackground(const SDL_Rect& rect, const SDL_Rect* clip);
+    void RenderOverUnderlay(const SDL_Rect& rect, const SDL_Rect* clip);
+    SDL_Rect UnderlayExtent(const Item& line) const;
     SDL_FPoint FromScreen(Vector2 screen) const { return {screen.x, outputHeight_ - screen.y}; }
 
     SDL_Renderer* renderer_;
