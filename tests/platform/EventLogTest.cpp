@@ -61,7 +61,7 @@ TEST(EventLog, TheNextRunKeepsOnlyTheNewestEvents) {
     constexpr int kWritten = 20005;
     {
         engine::EventLog log(database);
-        for (int i = 0; i < kWritten; ++i) log.Append({"analytics", "event", "e" + std::to_string(i)});
+        for (int i = 0; i < kWritten; ++i) log.Append({"analytics", "event", std::to_string(i)});
         log.Flush();
         EXPECT_EQ(log.StoredEvents().size(), static_cast<std::size_t>(kWritten));
     }
@@ -70,6 +70,6 @@ TEST(EventLog, TheNextRunKeepsOnlyTheNewestEvents) {
     next.Flush();
     const auto stored = next.StoredEvents();
     ASSERT_EQ(stored.size(), 20001u);
-    EXPECT_EQ(stored.front().name, "e5");
+    EXPECT_EQ(stored.front().name, "5");
     EXPECT_EQ(stored.back().name, "after");
 }
