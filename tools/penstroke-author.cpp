@@ -11,6 +11,11 @@
 //   penstroke-author events [--data DIR] [--service S] [--since N]
 //       prints the event log of the data folder as a table: what left the game, numbered in order;
 //       only one service's events, or only those numbered above N.
+//   penstroke-author report [--data DIR]... [--out FILE.html]
+//       the studio's report of the players' event logs as one page with charts and tables; each DIR is a
+//       player's data folder or a folder of them. The folders are only read.
+//   penstroke-author simulate --players N --out DIR [--seed S] [--jobs J]
+//       plays N headless players with varied habits, each into a data folder of its own under DIR.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -19,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/EventTable.h"
 #include "gameplay/Configuration.h"
@@ -32,6 +38,8 @@
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "sdk/purchases/IAPController.h"
+#include "tools/report/Report.h"
+#include "tools/report/Simulate.h"
 
 namespace {
 
@@ -46,7 +54,9 @@ int Usage() {
                  "usage: penstroke-author fetch-levels [--config FILE] [--settings FILE]\n"
                  "       penstroke-author clear-prefs [--data DIR]\n"
                  "       penstroke-author apply-sdk [--settings FILE] [--switches FILE]\n"
-                 "       penstroke-author events [--data DIR] [--service S] [--since N]\n");
+                 "       penstroke-author events [--data DIR] [--service S] [--since N]\n"
+                 "       penstroke-author report [--data DIR]... [--out FILE.html]\n"
+                 "       penstroke-author simulate --players N --out DIR [--seed S] [--jobs J]\n");
     return kUsage;
 }
 
@@ -174,6 +184,36 @@ int Events(const std::map<std::string, std::string>& options) {
     return 0;
 }
 
+// Every --data names a folder; without one, the player's own data folder.
+int Report(int argc, char** argv) {
+    std::vector<fs::path> folders;
+    fs::path out = "report.html";
+    for (int i = 2; i < argc; i += 2) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc || (name != "--data" && name != "--out")) return Usage();
+        if (name == "--data") folders.emplace_back(argv[i + 1]);
+        if (name == "--out") out = argv[i + 1];
+    }
+    if (folders.empty()) folders.push_back(engine::DefaultDataFolder());
+    return report::WriteReport(folders, out) ? 0 : kFailure;
+}
+
+// The game beside this command, as both are built.
+fs::path GameBesideThisCommand() {
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).parent_path() / "penstroke";
+}
+
+int Simulate(const std::map<std::string, std::string>& options) {
+    const auto players = options.contains("--players") ? Count(options.at("--players")) : std::nullopt;
+    const auto seed = Count(OptionalValue(options, "--seed").value_or("1"));
+    const auto jobs = Count(OptionalValue(options, "--jobs").value_or("4"));
+    if (!players || !seed || !jobs || *jobs < 1 || !options.contains("--out")) return Usage();
+    const report::SimulateOptions simulate{static_cast<int>(*players), options.at("--out"), GameBesideThisCommand(),
+                                           static_cast<std::uint64_t>(*seed), static_cast<int>(*jobs)};
+    return report::Simulate(simulate) ? 0 : kFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +234,11 @@ int main(int argc, char** argv) {
     if (command == "events") {
         const auto options = ParseOptions(argc, argv, {"--data", "--service", "--since"});
         return options ? Events(*options) : Usage();
+    }
+    if (command == "report") return Report(argc, argv);
+    if (command == "simulate") {
+        const auto options = ParseOptions(argc, argv, {"--players", "--out", "--seed", "--jobs"});
+        return options ? Simulate(*options) : Usage();
     }
     return Usage();
 }
