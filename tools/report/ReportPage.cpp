@@ -25,9 +25,14 @@ std::string Escape(std::string_view text) {
 }
 
 // Inside a <script> element only "</" can end it early; JSON allows "<\/" for it.
-std::string ForScript(std::string text) {
-    for (std::size_t at = text.find("</"); at != std::string::npos; at = text.find("</", at + 3)) text.insert(at + 1, "\\");
-    return text;
+std::string ForScript(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '/' && i > 0 && text[i - 1] == '<') out += '\\';
+        out += text[i];
+    }
+    return out;
 }
 
 // A source-map comment would make developer tools ask for a file the page does not carry.
