@@ -303,6 +303,17 @@ TEST(ReportPageTest, TextFromTheLogCannotBreakOutOfThePage) {
     EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
 }
 
+TEST(ReportPageTest, NamesThatAreNotUtf8StillGiveAPage) {
+    testsupport::TempFolder dir;
+    const std::string bad = "\xff\xfe";
+    WriteLog(dir / "p", {RunStart(), {"analytics", "custom_key", bad + "_Version", {{"value", "1"}}},
+                         {"ads", "load", bad, {{"unit", "u"}}}, {"remote-config", "fetch", bad, json::object()}});
+    const json data = PageData(report::ReportPage(report::ReportData({dir / "p"}), ""));
+    ASSERT_EQ(data["ads"].size(), 1u);
+    EXPECT_EQ(data["ads"][0]["format"], "\xEF\xBF\xBD\xEF\xBF\xBD");  // two replacement characters
+    EXPECT_EQ(data["configurations"][0]["runs"], 1);
+}
+
 TEST(ReportPageTest, UnreadableParametersAreCountedAndTheRestStillCounts) {
     testsupport::TempFolder dir;
     WriteLog(dir / "p", {RunStart(), Start("L1", 1)});

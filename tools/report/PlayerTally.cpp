@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "tools/report/JsonText.h"
 #include "tools/report/StudioReport.h"
 
 namespace report {
@@ -137,7 +138,7 @@ void PlayerTally::CloseRun() {
     if (offerOpen_) ++offers_.leftOpen;
     const json configuration = {{"remote", runRemote_}, {"fetch", runFetch_}, {"switches", runSwitches_},
                                 {"services", runServices_}};
-    ++configurations_[configuration.dump()];
+    ++configurations_[JsonText(configuration)];
     inRun_ = false;
 }
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tools/report/JsonText.h"
+
 namespace report {
 
 namespace {
@@ -45,7 +47,7 @@ std::string Cell(const json& value) {
     if (value.is_string()) return Escape(value.get<std::string>());
     if (value.is_number_float()) return fmt::format("{:.6f}", value.get<double>());
     if (value.is_null()) return "–";
-    return Escape(value.dump());
+    return Escape(JsonText(value));
 }
 
 std::string Table(const std::string& id, const std::vector<std::string>& headers, const std::vector<std::vector<json>>& rows) {
@@ -124,7 +126,8 @@ std::string AdsSection(const json& data) {
               rows) +
         "<h3>Ad revenue as sent to analytics (converted into each key's currency)</h3>" +
         Table("ad-revenue-table", {"event key", "currency", "events", "total"}, reported) +
-        "<h3>Regular and bonus levels solved between interstitials</h3>" +
+        "<h3>Regular and bonus levels solved between interstitials</h3>"
+        "<div class=\"chart\"><canvas id=\"gaps-chart\"></canvas></div>" +
         Table("interstitial-gaps-table", {"", "interstitials", "levels: median (spread)"},
               {{"before a player's first", data["levelsBeforeFirstInterstitial"]["n"], Spread(data["levelsBeforeFirstInterstitial"])},
                {"between two", data["levelsBetweenInterstitials"]["n"], Spread(data["levelsBetweenInterstitials"])}});
@@ -175,7 +178,7 @@ std::string ConfigurationSection(const json& data) {
         std::string services;
         for (const json& s : c["services"]) services += s.get<std::string>() + " ";
         rows.push_back({c["runs"], c["players"], remote.empty() ? "not applied in the run" : remote,
-                        c["fetch"].is_null() ? json("no fetch") : json(c["fetch"].dump()), switches.empty() ? "not logged" : switches,
+                        c["fetch"].is_null() ? json("no fetch") : json(JsonText(c["fetch"])), switches.empty() ? "not logged" : switches,
                         services});
     }
     const std::string table =
@@ -220,11 +223,26 @@ function bar(id, labels, sets, options) {
   new Chart(canvas, { type: 'bar', data: { labels, datasets: sets.map(([label, values]) => ({ label, data: values })) },
                       options: Object.assign({ scales: { y: { beginAtZero: true } } }, options || {}) });
 }
+// Players as bars; strokes per solve on an axis of their own, as a line.
 function funnel(id, rows) {
   bar(id, rows.map(r => r.level), [['players started', rows.map(r => r.startedPlayers)],
                                    ['players solved', rows.map(r => r.solvedPlayers)],
-                                   ['sessions ended in play', rows.map(r => r.sessionsEndedInPlay)],
-                                   ['median attempts', rows.map(r => r.attempts.median || 0)]]);
+                                   ['sessions ended in play', rows.map(r => r.sessionsEndedInPlay)]],
+      { scales: { y: { beginAtZero: true, title: { display: true, text: 'players, sessions' } },
+                  attempts: { position: 'right', beginAtZero: true, grid: { drawOnChartArea: false },
+                              title: { display: true, text: 'strokes per solve' } } } });
+  const chart = Chart.getChart(id + '-chart');
+  if (!chart) return;
+  chart.data.datasets.push({ type: 'line', label: 'median strokes per solve', yAxisID: 'attempts',
+                             data: rows.map(r => r.attempts.median ?? null) },
+                           { type: 'line', label: 'upper quartile', yAxisID: 'attempts', borderDash: [4, 4],
+                             data: rows.map(r => r.attempts.p75 ?? null) });
+  chart.update();
+}
+function histogram(id, summaries) {
+  const values = [...new Set(summaries.flatMap(([, s]) => (s.histogram || []).map(([v]) => v)))].sort((a, b) => a - b);
+  bar(id, values, summaries.map(([label, s]) => [label, values.map(v => ((s.histogram || []).find(([x]) => x === v) || [0, 0])[1])]),
+      { scales: { x: { title: { display: true, text: 'levels solved' } }, y: { beginAtZero: true, title: { display: true, text: 'interstitials' } } } });
 }
 funnel('funnel', data.funnel);
 funnel('bonus-levels', data.bonusLevels);
@@ -234,6 +252,7 @@ bar('offers', ['shown', 'taken free', 'unlocked by ad', 'ad without reward', 'sk
 bar('ads', data.ads.map(a => a.format), [['requests', data.ads.map(a => a.requests)], ['fills', data.ads.map(a => a.fills)],
     ['failures', data.ads.map(a => a.loadFailures + a.displayFailures)], ['impressions', data.ads.map(a => a.impressions)],
     ['clicks', data.ads.map(a => a.clicks)], ['watched to the end', data.ads.map(a => a.watchedToEnd)]]);
+histogram('gaps', [['before a player\'s first', data.levelsBeforeFirstInterstitial], ['between two', data.levelsBetweenInterstitials]]);
 const p = data.purchases;
 bar('purchases', ['offer opened', 'started', 'bought', 'cancelled', 'failed', 'restored'],
     [['purchases', [p.offersOpened, p.products.reduce((s, x) => s + x.requested, 0), p.products.reduce((s, x) => s + x.bought, 0),
@@ -262,7 +281,7 @@ std::string ReportPage(const json& data, std::string_view chartLibrary) {
         "<h1>Penstroke: what the players did</h1>\n{1}\n"
         "<script type=\"application/json\" id=\"{2}\">{3}</script>\n<script>{4}</script>\n<script>{5}</script>\n"
         "</body></html>\n",
-        kStyle, body, kDataElementId, ForScript(data.dump(-1, ' ', false, json::error_handler_t::replace)),
+        kStyle, body, kDataElementId, ForScript(JsonText(data)),
         WithoutSourceMap(chartLibrary), kCharts);
 }
 

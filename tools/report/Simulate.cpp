@@ -64,6 +64,10 @@ void MoveOn(const PlayerModel& player, json& actions) {
     }
     actions.push_back(Tap("SkipButton"));
     actions.push_back(Tap("NextButton"));
+    if (player.clicksAds) {
+        actions.push_back(Wait(1.0));
+        actions.push_back(Tap("AdClickArea"));  // on the interstitial, when one came
+    }
     actions.push_back(Wait(AdSeconds(player) + 1.5));  // an interstitial between levels
 }
 
@@ -79,6 +83,7 @@ PlayerModel DrawPlayer(std::mt19937_64& random) {
     player.takesFreeBonus = Chance(random, 0.7);
     player.unlocksBonusWithAd = Chance(random, 0.4);
     player.watchesAdsToTheEnd = Chance(random, 0.75);
+    player.clicksAds = Chance(random, 0.1);
     player.rateAnswer = kRateAnswers[std::discrete_distribution<std::size_t>({3, 5, 2})(random)];
     player.opensRemoveAds = Chance(random, 0.15);
     player.buysRemoveAds = player.opensRemoveAds && Chance(random, 0.4);

@@ -29,6 +29,7 @@ struct PlayerModel {
     bool takesFreeBonus = true;
     bool unlocksBonusWithAd = false;
     bool watchesAdsToTheEnd = true;
+    bool clicksAds = false;
     const char* rateAnswer = "RateCloseButton";
     bool opensRemoveAds = false;
     bool buysRemoveAds = false;
