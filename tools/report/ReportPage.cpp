@@ -233,10 +233,10 @@ function funnel(id, rows) {
                               title: { display: true, text: 'strokes per solve' } } } });
   const chart = Chart.getChart(id + '-chart');
   if (!chart) return;
-  chart.data.datasets.push({ type: 'line', label: 'median strokes per solve', yAxisID: 'attempts',
-                             data: rows.map(r => r.attempts.median ?? null) },
+  chart.data.datasets.push({ type: 'line', label: 'median strokes per solve', yAxisID: 'attempts', borderColor: '#2b6cb0',
+                             backgroundColor: '#2b6cb0', data: rows.map(r => r.attempts.median ?? null) },
                            { type: 'line', label: 'upper quartile', yAxisID: 'attempts', borderDash: [4, 4],
-                             data: rows.map(r => r.attempts.p75 ?? null) });
+                             borderColor: '#9b2c2c', backgroundColor: '#9b2c2c', data: rows.map(r => r.attempts.p75 ?? null) });
   chart.update();
 }
 function histogram(id, summaries) {

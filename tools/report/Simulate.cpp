@@ -76,7 +76,7 @@ void MoveOn(const PlayerModel& player, json& actions) {
 PlayerModel DrawPlayer(std::mt19937_64& random) {
     static constexpr std::array<const char*, 3> kRateAnswers = {"RateYesButton", "RateCloseButton", "RateNoButton"};
     PlayerModel player;
-    player.sessions = 1 + Geometric(random, 0.35, 7);
+    player.sessions = 1 + Geometric(random, 0.3, 8);
     player.levelsPerSession = 3 + Geometric(random, 0.12, 20);
     player.failChance = std::uniform_real_distribution<double>(0.05, 0.65)(random);
     player.quitInPlayChance = std::uniform_real_distribution<double>(0.05, 0.4)(random);
