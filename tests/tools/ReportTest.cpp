@@ -285,6 +285,27 @@ TEST_F(ReportTest, EmptyDamagedAndForeignFoldersAreSkippedWithALineEachAndLeftUn
     EXPECT_EQ(data["players"], 2);  // the readable folders still count
 }
 
+// A game still running keeps its latest writes in a write-ahead file beside the database; the report
+// says it cannot see them, reads the rest, and leaves every file as it was.
+TEST(ReportWhileTheGameRunsTest, AWriteAheadFileIsNamedAndLeftAlone) {
+    testsupport::TempFolder dir;
+    WriteLog(dir / "p", {RunStart(), Start("L1", 1)});
+    sqlite3* game = nullptr;
+    sqlite3_open(engine::SettingsDatabase(dir / "p").string().c_str(), &game);
+    sqlite3_exec(game, "PRAGMA journal_mode=WAL; INSERT INTO event_log (service, kind, name, params) VALUES "
+                       "('analytics', 'event', 'level_end', '{\"level_name\": \"L1\", \"attempts\": \"1\"}')",
+                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(fs::exists(engine::SettingsDatabase(dir / "p").string() + "-wal"));
+    const auto before = Contents(dir / "p");
+    engine::Log::ClearCapture();
+    const json data = Report({dir / "p"});
+    EXPECT_EQ(Contents(dir / "p"), before);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "has a write-ahead file"));
+    EXPECT_EQ(data["players"], 1);
+    EXPECT_EQ(Row(data["funnel"], "level", "L1")["startedPlayers"], 1);
+    sqlite3_close(game);
+}
+
 TEST_F(ReportTest, AFolderAloneWithNothingReadableGivesAnEmptyReport) {
     const json data = Report({players / "empty"});
     EXPECT_EQ(data["players"], 0);
