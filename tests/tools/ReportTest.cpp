@@ -61,8 +61,9 @@ const json& Row(const json& rows, const char* key, const std::string& value) {
 }
 
 // Player one: two runs. The first solves L1 in three strokes and L2 in one, earns the bonus offer and
-// takes it free, meets the rate prompt and says yes; the second solves L1 again in one stroke (a
-// reinstall's replay), sees the offer, watches an ad without the reward, skips, and quits on L3.
+// takes it free, meets the rate prompt and says yes; the second applies no remote values (only the
+// SDK's defaults are logged), solves L1 again in one stroke, sees the offer, watches an ad without the
+// reward, skips, and quits on L3.
 std::vector<DeliveredEvent> PlayerOne() {
     return {
         {"store", "services_initialize", "production", json::object()},
@@ -74,6 +75,7 @@ std::vector<DeliveredEvent> PlayerOne() {
         Ads("loaded", "Interstitial", {{"unit", "int-1"}}),
         Start("L1", 1),
         End("L1", 1, 3),
+        Key("remote_config", "interstitial_timeout: 30,rate_special_level: 4"),  // the SDK's defaults, after
         Key("active_screens", "LevelCompleteScreen"),
         Ads("show", "Interstitial", {{"unit", "int-1"}}),
         Ads("displayed", "Interstitial", {{"unit", "int-1"}}),
@@ -97,7 +99,7 @@ std::vector<DeliveredEvent> PlayerOne() {
         Start("L3", 3),
         Ads("load_failed", "Rewarded", {{"unit", "rew-1"}, {"error", "No fill"}}),
         RunStart(),
-        Key("remote_config", "interstitial_timeout: 30,rate_special_level: 2"),
+        Key("remote_config", "interstitial_timeout: 30,rate_special_level: 4"),
         Start("L1", 1),
         End("L1", 1, 1),
         Ads("displayed", "Interstitial", {{"unit", "int-1"}}),
@@ -253,21 +255,26 @@ TEST_F(ReportTest, AdsAreCountedPerFormatAndUnitWithTheirRevenueAndTheLevelsBetw
 
 TEST_F(ReportTest, RunsAreGroupedByWhatTheyRanWith) {
     const json data = Report({players});
-    // Three runs, each with its own fetch, switch keys and services; the summary written as lines and
-    // as "key: value" pieces reads the same.
+    const json applied = json::parse(R"([["interstitial_timeout", "30"], ["rate_special_level", "2"]])");
+    const json defaults = json::parse(R"([["interstitial_timeout", "30"], ["rate_special_level", "4"]])");
     ASSERT_EQ(data["configurations"].size(), 3u);
-    long long runs = 0;
-    for (const json& configuration : data["configurations"]) {
-        runs += configuration["runs"].get<long long>();
-        EXPECT_EQ(configuration["remote"], json::parse(R"([["interstitial_timeout", "30"], ["rate_special_level", "2"]])"));
-    }
-    EXPECT_EQ(runs, 3);
-    const auto fetched = std::find_if(data["configurations"].begin(), data["configurations"].end(),
-                                      [](const json& c) { return !c["fetch"].is_null(); });
-    ASSERT_NE(fetched, data["configurations"].end());
-    EXPECT_EQ((*fetched)["fetch"], json::parse(R"({"result": "fetched", "keys": 2, "source": "values"})"));
-    EXPECT_EQ((*fetched)["switches"], json::parse(R"({"SDK Tools_Version": "1.0.7"})"));
-    EXPECT_EQ((*fetched)["services"], json::parse(R"(["ads", "analytics", "remote-config", "store"])"));
+    const auto find = [&](auto matches) {
+        const auto found = std::find_if(data["configurations"].begin(), data["configurations"].end(), matches);
+        return found == data["configurations"].end() ? json() : *found;
+    };
+    // Player one's first run: the SDK's defaults came after the applied values and do not replace them.
+    const json first = find([](const json& c) { return !c["fetch"].is_null(); });
+    EXPECT_EQ(first["remote"], applied);
+    EXPECT_EQ(first["defaults"], defaults);
+    EXPECT_EQ(first["fetch"], json::parse(R"({"result": "fetched", "keys": 2, "source": "values"})"));
+    EXPECT_EQ(first["switches"], json::parse(R"({"SDK Tools_Version": "1.0.7"})"));
+    EXPECT_EQ(first["services"], json::parse(R"(["ads", "analytics", "remote-config", "store"])"));
+    const json unapplied = find([](const json& c) { return c["remote"].is_null(); });
+    EXPECT_EQ(unapplied["defaults"], defaults);
+    EXPECT_EQ(unapplied["runs"], 1);
+    const json second = find([](const json& c) { return c["defaults"].is_null(); });
+    EXPECT_EQ(second["remote"], applied);
+    EXPECT_EQ(second["players"], 1);
 }
 
 TEST_F(ReportTest, EmptyDamagedAndForeignFoldersAreSkippedWithALineEachAndLeftUntouched) {

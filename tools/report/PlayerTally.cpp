@@ -46,8 +46,8 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The applied remote values as [key, value] pairs in the order the game wrote them: lines or
-// comma-separated pieces, each "key value" or "key: value".
+// A remote-values summary as [key, value] pairs in the order written: the game's applied values come
+// as lines of "key value", the SDK's registered defaults as comma-separated "key: value" pieces.
 json RemoteSummary(std::string_view text) {
     json pairs = json::array();
     while (!text.empty()) {
@@ -122,6 +122,7 @@ void PlayerTally::OnRunStart() {
     lastLevel_.reset();
     screens_.clear();
     runRemote_ = nullptr;
+    runDefaults_ = nullptr;
     runFetch_ = nullptr;
     runSwitches_ = json::object();
     runServices_.clear();
@@ -136,8 +137,8 @@ void PlayerTally::CloseRun() {
         ++sessionsWithoutLevel_;
     }
     if (offerOpen_) ++offers_.leftOpen;
-    const json configuration = {{"remote", runRemote_}, {"fetch", runFetch_}, {"switches", runSwitches_},
-                                {"services", runServices_}};
+    const json configuration = {{"remote", runRemote_},     {"defaults", runDefaults_}, {"fetch", runFetch_},
+                                {"switches", runSwitches_}, {"services", runServices_}};
     ++configurations_[JsonText(configuration)];
     inRun_ = false;
 }
@@ -201,7 +202,10 @@ void PlayerTally::OnCustomKey(const LoggedEvent& event) {
     const std::string_view name = event.name;
     if (name == "active_screens") return OnScreens(TextOf(Params(event), "value"));
     if (name == "remote_config") {
-        runRemote_ = RemoteSummary(TextOf(Params(event), "value"));
+        // Two writers share the key: the game when it applies the values, the SDK with its defaults once
+        // a fetch is activated, which may come later and must not pass for the applied values.
+        const std::string value = TextOf(Params(event), "value");
+        (value.find('\n') != std::string::npos ? runRemote_ : runDefaults_) = RemoteSummary(value);
     } else if (EndsWith(name, "_Version") || EndsWith(name, "_AutoReportRevenue")) {
         runSwitches_[std::string(name)] = TextOf(Params(event), "value");
     }

@@ -168,22 +168,27 @@ std::string RateSection(const json& rate) {
 
 std::string ConfigurationSection(const json& data) {
     std::vector<std::vector<json>> rows;
-    for (const json& c : data["configurations"]) {
-        std::string remote;
-        for (const json& pair : c["remote"].is_array() ? c["remote"] : json::array()) {
-            remote += pair[0].get<std::string>() + " = " + pair[1].get<std::string>() + "; ";
+    const auto pairs = [](const json& summary, const char* none) {
+        std::string text;
+        for (const json& pair : summary.is_array() ? summary : json::array()) {
+            text += pair[0].get<std::string>() + " = " + pair[1].get<std::string>() + "; ";
         }
+        return text.empty() ? std::string(none) : text;
+    };
+    for (const json& c : data["configurations"]) {
         std::string switches;
         for (const auto& [key, value] : c["switches"].items()) switches += key + " = " + value.get<std::string>() + "; ";
         std::string services;
         for (const json& s : c["services"]) services += s.get<std::string>() + " ";
-        rows.push_back({c["runs"], c["players"], remote.empty() ? "not applied in the run" : remote,
-                        c["fetch"].is_null() ? json("no fetch") : json(JsonText(c["fetch"])), switches.empty() ? "not logged" : switches,
+        rows.push_back({c["runs"], c["players"], pairs(c["remote"], "not applied in the run"),
+                        pairs(c["defaults"], "not logged"), c["fetch"].is_null() ? json("no fetch") : json(JsonText(c["fetch"])), switches.empty() ? "not logged" : switches,
                         services});
     }
     const std::string table =
         Table("configurations-table",
-              {"runs", "players", "remote values applied", "remote fetch", "SDK switch keys", "services heard from"}, rows);
+              {"runs", "players", "remote values applied", "defaults registered", "remote fetch", "SDK switch keys",
+               "services heard from"},
+              rows);
     return Section("configurations", "Remote values and switches per run",
                    "Runs grouped by what they ran with. The build switches themselves are not in the event log: only the "
                    "SDK's own keys when its debug keys are on, and which services sent events.",

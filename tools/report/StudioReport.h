@@ -119,7 +119,7 @@ private:
     bool inRun_ = false, runMarked_ = false, offerOpen_ = false;
     std::optional<Level> lastLevel_;
     std::string screens_;
-    nlohmann::json runRemote_, runFetch_, runSwitches_;
+    nlohmann::json runRemote_, runDefaults_, runFetch_, runSwitches_;
     std::set<std::string> runServices_;
     nlohmann::json params_;
 };
