@@ -113,6 +113,12 @@ WebCompletion AnswerOf(Transfer& transfer, CURLcode code) {
         if (error.empty()) error = transfer.curl.easy_strerror(code);
         return {transfer.request, ResultForTransferFailure(code), status, std::move(error), {}};
     }
+    if (!transfer.outgoing.followRedirects && status >= 300 && status < 400) {
+        char* target = nullptr;
+        transfer.curl.easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &target);
+        return {transfer.request, WebResult::ProtocolError, status,
+                std::string("redirected to ") + (target ? target : "no address") + "; not followed", transfer.body.Take()};
+    }
     if (status >= 400) {
         return {transfer.request, WebResult::ProtocolError, status, ProtocolErrorText(transfer.statusLine, status),
                 transfer.body.Take()};
@@ -167,7 +173,7 @@ CURLcode Configure(Transfer& transfer, const std::string& url) {
     set(CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
     set(CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_FOLLOWLOCATION, out.followRedirects ? 1L : 0L);
     set(CURLOPT_MAXREDIRS, kMaxRedirects);
     set(CURLOPT_USERAGENT, kUserAgent);
     set(CURLOPT_ACCEPT_ENCODING, "");  // every decoding curl supports
@@ -180,6 +186,11 @@ CURLcode Configure(Transfer& transfer, const std::string& url) {
     // catches the answers that announce none.
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(out.maxAnswerBytes));
     set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A transfer stopped during its name look-up leaves the look-up's thread to finish alone, rather than
+    // waiting for it: a resolver that does not answer would hold the frame, or the exit, for seconds.
+    set(CURLOPT_QUICK_EXIT, 1L);
+#endif
     set(CURLOPT_WRITEFUNCTION, &WriteBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
     set(CURLOPT_HEADERFUNCTION, &ReadHeader);
@@ -258,6 +269,14 @@ public:
         }
         transfers_.clear();
         return requests;
+    }
+
+    void Cancel(const WebRequest& request) override {
+        const auto found = std::ranges::find_if(
+            transfers_, [&request](const auto& entry) { return entry.second->request.get() == &request; });
+        if (found == transfers_.end()) return;
+        if (multi_) curl_.multi_remove_handle(multi_, found->first);
+        transfers_.erase(found);
     }
 
 private:

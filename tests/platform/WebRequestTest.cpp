@@ -230,6 +230,22 @@ TEST_F(WebRequestTest, AnswerOfExactlyTheLimitIsKept) {
     }
 }
 
+TEST(WebOffline, TheSettingHoldsFromTheFirstRequestAndAWrongTypeKeepsTheNetworkWithAWarning) {
+    LoopbackHttpServer server;
+    server.SetRoute("/probe", {.status = 200, .body = "ok"});
+    {
+        testsupport::EngineWorld world(nlohmann::json{{"web", {{"offline", true}}}});
+        const auto request = world.engine().web().Get(server.Url("/probe"), 5);
+        ASSERT_TRUE(PollUntilDone(world.engine().web(), *request));
+        EXPECT_EQ(request->Error(), "network is unreachable");
+        EXPECT_TRUE(server.Requests().empty());
+    }
+    engine::Log::ClearCapture();
+    testsupport::EngineWorld world(nlohmann::json{{"web", {{"offline", "yes"}}}});
+    EXPECT_TRUE(world.engine().web().NetworkEnabled());
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "/web/offline"));
+}
+
 TEST(WebRequestTimeOut, NoTimeOutMeansTheDefaultFromTheSettings) {
     LoopbackHttpServer server;
     server.SetRoute("/stalled", {.status = 200, .body = "never in time", .delayMs = 8000});
@@ -358,9 +374,43 @@ TEST_F(WebRequestTest, DestroyedClientDropsPendingRequestsWithoutCallbacks) {
     }
 
     EXPECT_FALSE(called);
-    EXPECT_FALSE(pending->IsDone());
-    EXPECT_FALSE(offline->IsDone());
+    for (const auto& dropped : {pending, offline}) {
+        EXPECT_EQ(dropped->Result(), WebResult::ConnectionError);
+        EXPECT_EQ(dropped->Error(), "cancelled");
+    }
     EXPECT_EQ(captured.use_count(), 1);  // the dropped callbacks no longer hold what they captured
+}
+
+// A request whose holder goes is cancelled wherever it is: sent and waiting for its answer, waiting for
+// the transport, or ended early by the network switch but not yet handed out.
+TEST_F(WebRequestTest, AHeldRequestIsCancelledWhenItsHolderGoes) {
+    server.SetRoute("/slow", {.status = 200, .body = "late", .delayMs = 60000});
+    struct Case {
+        const char* name;
+        bool reachesTheServer;
+        bool networkOn;
+    };
+    for (const Case c : {Case{"in flight", true, true}, Case{"not yet sent", false, true}, Case{"network off", false, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::size_t received = server.Requests().size();
+        client.SetNetworkEnabled(c.networkOn);
+        bool called = false;
+        const auto request = client.Get(server.Url("/slow"), 30);
+        request->OnComplete([&called](const WebRequest&) { called = true; });
+        {
+            const engine::ScopedWebRequest held(client, request);
+            if (c.reachesTheServer) {
+                ASSERT_TRUE(PollUntil(client, [&] { return server.Requests().size() > received; }));
+            }
+            EXPECT_FALSE(held->IsDone());
+        }
+        EXPECT_EQ(client.PendingCount(), 0u);
+        EXPECT_EQ(request->Error(), "cancelled");
+        for (int i = 0; i < 20; ++i) client.Poll();
+        EXPECT_FALSE(called);
+        EXPECT_EQ(server.Requests().size(), received + (c.reachesTheServer ? 1 : 0));
+    }
+    client.SetNetworkEnabled(true);
 }
 
 }  // namespace
