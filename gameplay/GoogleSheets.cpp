@@ -60,7 +60,9 @@ std::optional<GoogleSheets::Reply> GoogleSheets::Perform(const std::string& what
         Log::Error("GoogleSheets {0} failed: no answer within {1} s", what, kLongestWait.count());
         return std::nullopt;
     }
-    if (request->Result() != engine::WebResult::Success && request->Result() != engine::WebResult::ProtocolError) {
+    const bool redirected = request->ResponseCode() >= 300 && request->ResponseCode() < 400;
+    if ((request->Result() != engine::WebResult::Success && request->Result() != engine::WebResult::ProtocolError) ||
+        redirected) {
         Log::Error("GoogleSheets {0} failed: {1}", what, request->Error());
         return std::nullopt;
     }
@@ -70,6 +72,7 @@ std::optional<GoogleSheets::Reply> GoogleSheets::Perform(const std::string& what
 GoogleSheets::GoogleSheets(const GoogleSheetsAccount& account)
     : account_(account), credentials_(ServiceAccountCredentials::Create(account.serviceAccountId, account.privateKey)) {
     web_.SetLimits(account.web);
+    web_.SetFollowRedirects(false);  // the token goes to the service's own addresses and nowhere else
     account_.privateKey.clear();  // the credentials hold the key; no second copy lingers
 }
 
