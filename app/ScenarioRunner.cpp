@@ -154,7 +154,8 @@ bool ScenarioRunner::Dispatch(const std::string& verb, const json& action) {
 }
 
 bool ScenarioRunner::WithinAnHour(double frames) const {
-    return frames * backend_.step() <= kLongestActionSeconds + 1e-6;
+    // Counted as a wait counts its frames, so that a wait of exactly an hour passes at any step.
+    return frames <= std::ceil(kLongestActionSeconds / backend_.step() - 1e-6);
 }
 
 bool ScenarioRunner::ToScreen(Vector2 world, Vector2& screen) const {
