@@ -1,6 +1,5 @@
-#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -133,41 +133,20 @@ TEST(CommandLineRun, ASettingsSectionNothingReadsGetsOneWarningNamingIt) {
 namespace {
 
 // Starts the game on a scenario that would play for most of an hour, sends the signal once the game has
-// written its first lines, and waits for it to end (a bound against a hang, not a measure of speed).
-int SignalMidRun(const testsupport::TempFolder& dir, int signal) {
-    const std::string binary = std::string(PENSTROKE_BINARY_DIR) + "/penstroke";
+// written its first lines, and waits for it to end.
+std::optional<int> SignalMidRun(const testsupport::TempFolder& dir, int signal) {
     std::ofstream(dir / "long.json") << R"({"actions": [{"wait": 3000}, {"frames": 1}]})";
-    const std::vector<std::string> args = {binary, "--headless", "--data", (dir / "data").string(), "--script",
-                                           (dir / "long.json").string(), "--dump", (dir / "dump.json").string(),
-                                           "--screenshot", (dir / "shot.png").string()};
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open((dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
+    const int child = testsupport::StartGame({"--headless", "--data", (dir / "data").string(), "--script",
+                                              (dir / "long.json").string(), "--dump", (dir / "dump.json").string(),
+                                              "--screenshot", (dir / "shot.png").string()},
+                                             dir / "out.txt");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (engine::ReadTextFile(dir / "out.txt").value_or("").find("CurrencyConverter") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(child, signal);
-    int raw = 0;
-    while (waitpid(child, &raw, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &raw, 0);
-            ADD_FAILURE() << "the run did not end after the signal";
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return testsupport::WaitForExit(child, std::chrono::seconds(60));
 }
 
 }  // namespace
@@ -176,8 +155,7 @@ TEST(CommandLineRun, SigtermAndSigintEndAHeadlessRunAsAClosedWindowWithTheDumpAn
     for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
         SCOPED_TRACE(name);
         testsupport::TempFolder dir;
-        const int status = SignalMidRun(dir, signal);
-        EXPECT_EQ(status, 1);  // the scenario did not play to its end
+        EXPECT_EQ(SignalMidRun(dir, signal), 1);  // ended by the signal, the scenario not played to its end
         const auto dump = nlohmann::json::parse(engine::ReadTextFile(dir / "dump.json").value_or(""), nullptr, false);
         ASSERT_TRUE(dump.is_object());
         EXPECT_TRUE(testsupport::DumpLogHas(dump, "info", std::string("Headless run: ") + name + " received"));
