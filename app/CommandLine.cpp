@@ -35,7 +35,7 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 // Whether the picture's name says PNG, the only format it is written in.
 bool NamesPng(const std::string& file) {
     std::string extension = std::filesystem::path(file).extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
     return extension == ".png";
 }
 

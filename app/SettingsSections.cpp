@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 21> kReadSections = {
 void WarnAboutUnreadSections(const nlohmann::json& settings) {
     if (!settings.is_object()) return;
     for (const auto& [name, value] : settings.items()) {
-        if (std::ranges::find(kReadSections, name) == kReadSections.end()) {
+        if (std::find(kReadSections.begin(), kReadSections.end(), name) == kReadSections.end()) {
             engine::Log::Warning("Settings: no part of the game reads the section \"{0}\"; it is ignored", name);
         }
     }

@@ -8,7 +8,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
 #include "sdk/SDKTools.h"
 
 namespace SDK::Monetization::Currencies {
