@@ -108,7 +108,7 @@ std::shared_ptr<WebRequest> WebClient::Send(const std::string& url, OutgoingRequ
     request->url_ = url;
     outgoing.timeoutSeconds = limits_.TimeoutFor(outgoing.timeoutSeconds);
     outgoing.maxAnswerBytes = limits_.maxAnswerBytes;
-    outgoing.followRedirects = followRedirects_;
+    outgoing.redirectsWithinOrigin = redirectsWithinOrigin_;
     std::string error = networkEnabled_ ? impl_->transport->Start(request, std::move(outgoing)) : kNetworkOffError;
     if (!error.empty()) impl_->earlyEnds.push_back({request, std::move(error)});
     return request;

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,10 @@ std::string PercentEncode(const std::string& text);
 // True for an https address, or a plain http one on 127.0.0.1 (where test services listen): where a
 // request carrying credentials may go.
 bool IsHttpsOrLoopback(const std::string& url);
+
+// "scheme://host:port" of an absolute http or https address, lower case, with the scheme's default port
+// when it names none; nullopt for anything else.
+std::optional<std::string> WebOrigin(std::string_view url);
 
 // Extra request headers, name and value ("Authorization", "Bearer ...").
 using WebHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -92,10 +98,11 @@ public:
     void SetNetworkEnabled(bool enabled) { networkEnabled_ = enabled; }
     bool NetworkEnabled() const { return networkEnabled_; }
     std::size_t PendingCount() const;
-    // For the requests started from here on: without following, an answer that redirects ends its
-    // request as a ProtocolError "redirected to ADDRESS; not followed" (so credentials it carries never
-    // meet a server they were not meant for).
-    void SetFollowRedirects(bool follow) { followRedirects_ = follow; }
+    // For the requests started from here on: redirects are followed only within the request's origin
+    // (scheme, host and port); one to another origin ends the request as a ProtocolError "redirected to
+    // another origin: ADDRESS; not followed", so credentials it carries never meet a server they were
+    // not meant for.
+    void SetRedirectsWithinOrigin(bool within) { redirectsWithinOrigin_ = within; }
     // For the requests started from here on.
     void SetLimits(const WebLimits& limits) { limits_ = limits; }
     const WebLimits& Limits() const { return limits_; }
@@ -106,7 +113,7 @@ private:
     std::unique_ptr<Impl> impl_;
     WebLimits limits_;
     bool networkEnabled_ = true;
-    bool followRedirects_ = true;
+    bool redirectsWithinOrigin_ = false;
 };
 
 // A request held by its owner: when the holder goes, or takes another request, the one it held is

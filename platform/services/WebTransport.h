@@ -15,7 +15,7 @@ namespace engine {
 struct OutgoingRequest {
     int timeoutSeconds = 0;  // above 0 once sent: the client puts in its default for a request that asks for none
     std::size_t maxAnswerBytes = WebLimits::kDefaultMaxAnswerBytes;
-    bool followRedirects = true;  // otherwise a redirect ends the request as a protocol error naming its target
+    bool redirectsWithinOrigin = false;  // a redirect to another origin ends the request (see WebClient)
     std::optional<std::string> body;  // a POST when set
     std::string contentType;
     WebHeaders headers;

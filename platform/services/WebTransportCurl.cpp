@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -78,6 +79,7 @@ struct Transfer {
     curl_slist* headerList = nullptr;
     AnswerBuffer body;
     std::string statusLine;  // of the last response, so redirects leave the final one
+    std::string refusedRedirect;  // where a redirect to another origin pointed; the transfer ended there
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -91,10 +93,41 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     }
 }
 
+// Whether a Location header of a redirect points to another origin than the address asked for (a
+// relative one stays within it).
+bool LeavesOrigin(const Transfer& transfer, std::string_view target) {
+    const bool sameScheme = target.starts_with("//");
+    if (!sameScheme && target.find("://") == std::string_view::npos) return false;
+    char* effective = nullptr;
+    transfer.curl.easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    const std::string current = effective ? effective : transfer.request->Url();
+    const std::string absolute = sameScheme ? current.substr(0, current.find(':') + 1) + std::string(target) : std::string(target);
+    const auto from = WebOrigin(current);
+    const auto to = WebOrigin(absolute);
+    return !from || !to || *from != *to;
+}
+
+bool IsRedirect(std::string_view statusLine) {
+    const auto space = statusLine.find(' ');
+    return space != std::string_view::npos && statusLine.substr(space + 1).starts_with('3');
+}
+
+// Ending the transfer here (a short count) keeps curl from following a redirect to another origin.
 std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* user) {
     try {
+        auto& transfer = *static_cast<Transfer*>(user);
         const std::string_view line(data, size * count);
-        if (line.starts_with("HTTP/")) static_cast<Transfer*>(user)->statusLine = Trim(line);
+        if (line.starts_with("HTTP/")) transfer.statusLine = Trim(line);
+        constexpr std::string_view kLocation = "location:";
+        if (transfer.outgoing.redirectsWithinOrigin && IsRedirect(transfer.statusLine) && line.size() > kLocation.size() &&
+            std::equal(kLocation.begin(), kLocation.end(), line.begin(),
+                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+            const std::string_view target = Trim(line.substr(kLocation.size()));
+            if (LeavesOrigin(transfer, target)) {
+                transfer.refusedRedirect = target;
+                return 0;
+            }
+        }
         return size * count;
     } catch (...) {
         return 0;
@@ -104,6 +137,10 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* us
 WebCompletion AnswerOf(Transfer& transfer, CURLcode code) {
     long status = 0;
     transfer.curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (!transfer.refusedRedirect.empty()) {
+        return {transfer.request, WebResult::ProtocolError, status,
+                "redirected to another origin: " + transfer.refusedRedirect + "; not followed", {}};
+    }
     if (transfer.body.Overflowed() || code == CURLE_FILESIZE_EXCEEDED) {
         return {transfer.request, WebResult::DataProcessingError, status,
                 WebLimits::AnswerTooLargeError(transfer.outgoing.maxAnswerBytes), {}};
@@ -112,12 +149,6 @@ WebCompletion AnswerOf(Transfer& transfer, CURLcode code) {
         std::string error(Trim(transfer.errorBuffer));
         if (error.empty()) error = transfer.curl.easy_strerror(code);
         return {transfer.request, ResultForTransferFailure(code), status, std::move(error), {}};
-    }
-    if (!transfer.outgoing.followRedirects && status >= 300 && status < 400) {
-        char* target = nullptr;
-        transfer.curl.easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &target);
-        return {transfer.request, WebResult::ProtocolError, status,
-                std::string("redirected to ") + (target ? target : "no address") + "; not followed", transfer.body.Take()};
     }
     if (status >= 400) {
         return {transfer.request, WebResult::ProtocolError, status, ProtocolErrorText(transfer.statusLine, status),
@@ -173,7 +204,7 @@ CURLcode Configure(Transfer& transfer, const std::string& url) {
     set(CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
     set(CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    set(CURLOPT_FOLLOWLOCATION, out.followRedirects ? 1L : 0L);
+    set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, kMaxRedirects);
     set(CURLOPT_USERAGENT, kUserAgent);
     set(CURLOPT_ACCEPT_ENCODING, "");  // every decoding curl supports

@@ -140,7 +140,7 @@ TEST_F(GoogleSheetsTest, ARedirectToAnotherOriginIsNotFollowedAndTheErrorSaysWhe
     GoogleSheets sheets(account);
     EXPECT_FALSE(sheets.GetRange("doc-1", "Tab!A2:G").has_value());
     EXPECT_TRUE(sheets.Failed());
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "GoogleSheets token request failed: redirected to " + target + "; not followed"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "GoogleSheets token request failed: redirected to another origin: " + target + "; not followed"));
     EXPECT_EQ(redirector.Requests().size(), 1u);
     EXPECT_TRUE(elsewhere.Requests().empty());
     EXPECT_FALSE(LogHoldsSecrets());

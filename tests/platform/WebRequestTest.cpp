@@ -148,6 +148,57 @@ TEST_F(WebRequestTest, RedirectIsFollowedToTheFinalResponse) {
     EXPECT_EQ(request->Text(), "moved here");
 }
 
+// Kept within the origin, a redirect to the same scheme, host and port is followed; one anywhere else ends
+// the request there, naming the target, and the other server hears nothing.
+TEST_F(WebRequestTest, RedirectsKeptWithinTheOriginStopAtAnotherOne) {
+    LoopbackHttpServer elsewhere;
+    elsewhere.SetRoute("/new", {.status = 200, .body = "elsewhere"});
+    server.SetRoute("/new", {.status = 200, .body = "moved here"});
+    struct Case {
+        std::string location;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"/new", true},
+        {server.Url("/new"), true},
+        {"HTTP://127.0.0.1:" + std::to_string(server.Port()) + "/new", true},
+        {elsewhere.Url("/new"), false},
+        {"//127.0.0.1:" + std::to_string(server.Port()) + "/new", true},
+        {"//127.0.0.1:" + std::to_string(elsewhere.Port()) + "/new", false},
+        {"https://127.0.0.1:" + std::to_string(server.Port()) + "/new", false},  // another scheme
+    };
+    client.SetRedirectsWithinOrigin(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        server.SetRoute("/old", {.status = 302, .headers = {{"Location", c.location}}});
+        const auto request = client.Get(server.Url("/old"), 5);
+        ASSERT_TRUE(PollUntilDone(client, *request));
+        if (c.followed) {
+            EXPECT_EQ(request->Result(), WebResult::Success);
+            EXPECT_EQ(request->Text(), "moved here");
+        } else {
+            EXPECT_EQ(request->Result(), WebResult::ProtocolError);
+            EXPECT_EQ(request->ResponseCode(), 302);
+            EXPECT_EQ(request->Error(), "redirected to another origin: " + c.location + "; not followed");
+        }
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
+}
+
+TEST(WebAddress, TheOriginIsSchemeHostAndPortWithTheDefaultPort) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"https://Sheets.Example/v4?q", "https://sheets.example:443"},
+        {"http://user:pw@127.0.0.1:8080/x", "http://127.0.0.1:8080"},
+        {"http://[::1]:9/x", "http://[::1]:9"},
+        {"http://[::1]/x", "http://[::1]:80"},
+        {"ftp://example.com/", std::nullopt},
+        {"/relative", std::nullopt},
+        {"http://:80/", std::nullopt},
+        {"http://host:8a/", std::nullopt},
+    };
+    for (const auto& [url, origin] : cases) EXPECT_EQ(engine::WebOrigin(url), origin) << url;
+}
+
 TEST_F(WebRequestTest, HttpErrorStatusIsProtocolErrorWithBodyAndStatusLine) {
     struct Case {
         HttpRoute route;
