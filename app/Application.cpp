@@ -1,9 +1,12 @@
 #include "app/Application.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
+#include "app/SettingsSections.h"
 #include "app/StateDump.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/sdl/SdlBackend.h"
@@ -38,22 +41,30 @@ std::unique_ptr<engine::Backend> MakeBackend(engine::Engine& engine, const Comma
         engine, engine::WindowOptions{.width = engine::Screen::windowWidth(), .height = engine::Screen::windowHeight(), .step = cl.dt});
 }
 
-// The scenario, then the autoplay: 0 when all went well, 1 when something failed, 2 for a scenario that
-// cannot be read.
-int PlayScripted(engine::Engine& engine, engine::Backend& backend, const CommandLine& cl) {
-    int status = 0;
-    if (!cl.scriptFile.empty()) {
-        auto text = engine::ReadTextFile(cl.scriptFile);
-        ScenarioRunner runner(engine, backend);
-        if (!text) {
-            Log::Error("Cannot read the scenario {0}", cl.scriptFile.string());
-            status = 2;
-        } else if (!runner.Load(*text)) {
-            status = 2;
-        } else if (!runner.Run()) {
-            status = 1;
-        }
+// The text of a file named on the command line; nullopt, with an error line that says why, otherwise.
+std::optional<std::string> ReadNamedFile(const std::filesystem::path& file, const char* what) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        Log::Error("The {0} {1} is a folder, not a file", what, file.string());
+        return std::nullopt;
     }
+    auto text = engine::ReadTextFile(file);
+    if (!text) Log::Error("Cannot read the {0} {1}", what, file.string());
+    return text;
+}
+
+// The scenario, read before the first scene opens so that what it sets up front (the network) holds
+// from the first frame; false, with an error line, when it cannot be read.
+bool LoadScenario(ScenarioRunner& runner, const CommandLine& cl) {
+    if (cl.scriptFile.empty()) return true;
+    const auto text = ReadNamedFile(cl.scriptFile, "scenario");
+    return text && runner.Load(*text);
+}
+
+// The scenario, then the autoplay: 0 when all went well, 1 when something failed.
+int PlayScripted(engine::Engine& engine, engine::Backend& backend, ScenarioRunner& scenario, const CommandLine& cl) {
+    int status = 0;
+    if (!cl.scriptFile.empty() && !scenario.Run()) status = 1;
     if (cl.autoplayLevels && status == 0) {
         ScenarioRunner runner(engine, backend);
         status = Autoplay(runner, backend, *cl.autoplayLevels) ? 0 : 1;
@@ -67,6 +78,8 @@ int Run(std::unique_ptr<engine::Engine> running, const CommandLine& cl) {
     engine::Engine& engine = *running;
     std::unique_ptr<engine::Backend> backend = MakeBackend(engine, cl);
     if (!backend->Open()) return 1;
+    ScenarioRunner scenario(engine, *backend);
+    const bool scenarioRead = LoadScenario(scenario, cl);
     OpenFirstScene(engine);
     int status = 0;
     if (cl.scriptFile.empty() && !cl.autoplayLevels) {
@@ -79,7 +92,7 @@ int Run(std::unique_ptr<engine::Engine> running, const CommandLine& cl) {
         }
     } else {
         backend->Step();
-        status = PlayScripted(engine, *backend, cl);
+        status = scenarioRead ? PlayScripted(engine, *backend, scenario, cl) : 2;
     }
     if (!cl.screenshotFile.empty() && !backend->SaveScreenshot(cl.screenshotFile)) status = status ? status : 1;
     if (!cl.dumpFile.empty() && !WriteStateDump(cl.dumpFile, engine, backend->frames())) status = status ? status : 1;
@@ -96,11 +109,8 @@ std::optional<nlohmann::json> LoadSettings(const std::filesystem::path& override
         }
     }
     if (overrideFile.empty()) return settings;
-    auto text = engine::ReadTextFile(overrideFile);
-    if (!text) {
-        Log::Error("Cannot read the settings file {0}", overrideFile.string());
-        return std::nullopt;
-    }
+    const auto text = ReadNamedFile(overrideFile, "settings file");
+    if (!text) return std::nullopt;
     auto overrides = engine::ParseJson(*text, "settings file " + overrideFile.string());
     if (!overrides || !overrides->is_object()) {
         if (overrides) Log::Error("The settings file {0} is not a JSON object", overrideFile.string());
@@ -117,9 +127,14 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "penstroke: %s\n%s", error.c_str(), CommandLine::Usage());
         return 2;
     }
+    if (cl->help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
     FindResources();
     auto settings = LoadSettings(cl->settingsFile);
     if (!settings) return 2;
+    WarnAboutUnreadSections(*settings);
     if (cl->windowSize) {
         engine::MergeSettings(*settings, {{"screen", {{"width", cl->windowSize->first}, {"height", cl->windowSize->second}}}});
     }

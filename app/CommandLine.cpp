@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "platform/engine/FromChars.h"
@@ -30,17 +32,39 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     return std::pair{width, height};
 }
 
+// Whether the picture's name says PNG, the only format it is written in.
+bool NamesPng(const std::string& file) {
+    std::string extension = std::filesystem::path(file).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == ".png";
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
     return "usage: penstroke [--headless] [--data DIR] [--settings FILE] [--script FILE] [--dt SECONDS]\n"
-           "                 [--autoplay N] [--dump FILE] [--screenshot FILE.png] [--size WIDTHxHEIGHT]\n";
+           "                 [--autoplay N] [--dump FILE] [--screenshot FILE.png] [--size WIDTHxHEIGHT]\n"
+           "       penstroke --help\n"
+           "\n"
+           "  --headless          no window: a fixed step and a wall clock that moves with the frames\n"
+           "  --data DIR          the data folder (settings database, caches, event log)\n"
+           "  --settings FILE     a JSON file merged over the shipped settings\n"
+           "  --script FILE       a scenario to play: {\"actions\": [...]}\n"
+           "  --dt SECONDS        the fixed step of scripted frames (default 1/60)\n"
+           "  --autoplay N        solve N levels by itself\n"
+           "  --dump FILE         write the state as JSON at exit\n"
+           "  --screenshot FILE   write the last frame as a PNG picture at exit\n"
+           "  --size WxH          the window's (or the headless picture's) size in pixels\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            cl.help = true;
+            continue;
+        }
         if (flag == "--headless") {
             cl.headless = true;
             continue;
@@ -59,6 +83,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (flag == "--dump") {
             cl.dumpFile = value;
         } else if (flag == "--screenshot") {
+            if (!NamesPng(value)) {
+                error = "--screenshot needs a file name ending in .png (the picture is written as PNG), not " + value;
+                return std::nullopt;
+            }
             cl.screenshotFile = value;
         } else if (flag == "--dt") {
             if (!ParseNumber(value, cl.dt) || !(cl.dt > 0.0f) || cl.dt > 1.0f) {

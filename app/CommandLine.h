@@ -7,6 +7,7 @@
 #include <vector>
 
 struct CommandLine {
+    bool help = false;  // --help (or -h): print the usage and run nothing
     bool headless = false;
     std::filesystem::path dataFolder;  // empty: the user's data folder
     std::filesystem::path settingsFile;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "app/GameProbe.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
@@ -18,6 +20,9 @@ namespace {
 
 // How long an "until" waits when its action gives no time-out.
 constexpr double kDefaultUntilSeconds = 10.0;
+// The most game time one action may step through: a longer one is a mistake (a wait of 1e9 seconds
+// would never end), not a wish.
+constexpr double kLongestActionSeconds = 3600.0;
 
 bool ReadPoint(const json& value, Vector2& out) {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
@@ -55,6 +60,12 @@ bool ScenarioRunner::Load(std::string_view text) {
         return false;
     }
     actions_ = std::move((*document)["actions"]);
+    // A scenario that starts by switching the network holds it from the first frame on, before the
+    // first scene sends anything; the action still takes its frame when it is played.
+    if (!actions_.empty() && actions_[0].is_object() && actions_[0].size() == 1 && actions_[0].contains("network") &&
+        actions_[0]["network"].is_boolean()) {
+        engine_.web().SetNetworkEnabled(actions_[0]["network"].get<bool>());
+    }
     return true;
 }
 
@@ -97,7 +108,8 @@ bool ScenarioRunner::Dispatch(const std::string& verb, const json& action) {
         if (!value.is_number() || value.get<double>() < 0) return fail(verb + " needs a number of at least 0");
         const double amount = value.get<double>();
         const double frames = verb == "frames" ? std::floor(amount) : std::ceil(amount / backend_.step() - 1e-6);
-        backend_.Steps(std::max(1, static_cast<int>(std::min(frames, 1e7))));
+        if (!WithinAnHour(frames)) return fail(fmt::format("{0} {1} is more than an hour of game time", verb, amount));
+        backend_.Steps(std::max(1, static_cast<int>(frames)));
         return true;
     }
     if (verb == "press") return ReadPoint(value, point) ? Press(point) : fail("press needs [x, y]");
@@ -118,6 +130,9 @@ bool ScenarioRunner::Dispatch(const std::string& verb, const json& action) {
         if (!value.is_string() || value.get<std::string>().empty()) return fail("until needs the text of a log line");
         const json timeout = action.value("timeout", json(kDefaultUntilSeconds));
         if (!timeout.is_number() || !(timeout.get<double>() >= 0)) return fail("until's timeout needs a number of at least 0");
+        if (!WithinAnHour(std::ceil(timeout.get<double>() / backend_.step() - 1e-6))) {
+            return fail(fmt::format("until's timeout {0} is more than an hour of game time", timeout.get<double>()));
+        }
         return Until(value.get<std::string>(), timeout.get<double>());
     }
     if (verb == "focus" || verb == "pause" || verb == "network") {
@@ -136,6 +151,11 @@ bool ScenarioRunner::Dispatch(const std::string& verb, const json& action) {
         return true;
     }
     return fail("unknown action \"" + verb + "\"");
+}
+
+bool ScenarioRunner::WithinAnHour(double frames) const {
+    // Counted as a wait counts its frames, so that a wait of exactly an hour passes at any step.
+    return frames <= std::ceil(kLongestActionSeconds / backend_.step() - 1e-6);
 }
 
 bool ScenarioRunner::ToScreen(Vector2 world, Vector2& screen) const {

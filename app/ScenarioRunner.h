@@ -15,7 +15,9 @@ class ScenarioRunner {
 public:
     ScenarioRunner(engine::Engine& engine, engine::Backend& backend) : engine_(engine), backend_(backend) {}
 
-    // False (with an error line) when the text is not a scenario document.
+    // False (with an error line) when the text is not a scenario document. A first action
+    // {"network": B} takes effect at once, so a run that loads its scenario before the first scene
+    // opens has that network from its first frame.
     bool Load(std::string_view text);
     // Plays every action; false when any of them failed.
     bool Run();
@@ -35,6 +37,8 @@ public:
 private:
     bool Play(std::size_t index, const nlohmann::json& action);
     bool Dispatch(const std::string& verb, const nlohmann::json& action);
+    // Whether that many frames of the fixed step are at most an hour of game time.
+    bool WithinAnHour(double frames) const;
     bool ToScreen(engine::Vector2 world, engine::Vector2& screen) const;
     // A warning line when no piece of the stroke passes through the camera's view.
     void WarnWhenOutOfView(const std::vector<engine::Vector2>& path) const;

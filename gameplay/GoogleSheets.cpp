@@ -60,7 +60,11 @@ std::optional<GoogleSheets::Reply> GoogleSheets::Perform(const std::string& what
         Log::Error("GoogleSheets {0} failed: no answer within {1} s", what, kLongestWait.count());
         return std::nullopt;
     }
-    if (request->Result() != engine::WebResult::Success && request->Result() != engine::WebResult::ProtocolError) {
+    // A redirect the client would not follow (to another origin) says where it pointed.
+    const bool redirected = request->Result() == engine::WebResult::ProtocolError && request->ResponseCode() >= 300 &&
+                            request->ResponseCode() < 400;
+    if ((request->Result() != engine::WebResult::Success && request->Result() != engine::WebResult::ProtocolError) ||
+        redirected) {
         Log::Error("GoogleSheets {0} failed: {1}", what, request->Error());
         return std::nullopt;
     }
@@ -70,6 +74,7 @@ std::optional<GoogleSheets::Reply> GoogleSheets::Perform(const std::string& what
 GoogleSheets::GoogleSheets(const GoogleSheetsAccount& account)
     : account_(account), credentials_(ServiceAccountCredentials::Create(account.serviceAccountId, account.privateKey)) {
     web_.SetLimits(account.web);
+    web_.SetRedirectsWithinOrigin(true);  // what a request carries goes to the service's own addresses only
     account_.privateKey.clear();  // the credentials hold the key; no second copy lingers
 }
 

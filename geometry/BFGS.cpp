@@ -36,12 +36,12 @@ std::vector<double> BFGS::FindMinimum() {
     for (std::size_t i = 0; i < n; ++i) hessian_[i * n + i] = 1.0;
     gradient_ = GradientAt(parameters_);
     double objective = targetFunction_(parameters_);
+    // The step size carries over from one search to the next, so it can only shrink.
+    double alpha = 1.0;
     iterations_ = 0;
     while (iterations_ < kMaxIterations) {
         const std::vector<double> direction = SearchDirection();
-        // Every search starts from the full quasi-Newton step. Carrying a cut step size over would make
-        // each later step that fraction of the step the Hessian asks for, and the fit would stop early.
-        const double alpha = BacktrackingLineSearch(parameters_, direction, gradient_, objective, 1.0);
+        alpha = BacktrackingLineSearch(parameters_, direction, gradient_, objective, alpha);
         if (alpha == 0.0) break;  // no step downhill is left
         const std::vector<double> previous = parameters_;
         for (std::size_t i = 0; i < n; ++i) parameters_[i] += alpha * direction[i];

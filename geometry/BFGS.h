@@ -17,8 +17,8 @@ public:
     // stepSizes holds one finite-difference step per parameter.
     BFGS(Objective targetFunction, std::vector<double> initialParameters, std::vector<double> stepSizes);
 
-    // Moves the parameters downhill, each step found by a line search from the full quasi-Newton step,
-    // until the objective changes by less than 0.000001 in a step, no step downhill is left, or
+    // Moves the parameters downhill, each step found by a line search that starts from the step size the
+    // previous search ended with (1 at first), until the objective changes by less than 0.000001 in a step, no step downhill is left, or
     // kMaxIterations steps have been taken, and returns them.
     std::vector<double> FindMinimum();
     // Steps taken by the last FindMinimum.

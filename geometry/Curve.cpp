@@ -11,7 +11,7 @@ namespace {
 constexpr float kFloatEpsilon = std::numeric_limits<float>::denorm_min();
 // The engine's approximate point equality compares squared distances against this (distance 0.00001).
 constexpr float kApproxEqualSqrDistance = 9.9999994e-11f;
-// Segments and radii shorter than this have no usable direction.
+// Segments shorter than this have no usable direction.
 constexpr float kMinLength = 0.00001f;
 
 bool ApproximatelyEqual(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude() < kApproxEqualSqrDistance; }
@@ -27,7 +27,7 @@ void Curve::Scale(float scale) {
     const Vector3 centre = Center(points_);
     float radius = 0.0f;
     for (const Vector3& p : points_) radius = std::max(radius, Vector3::Distance(p, centre));
-    if (radius < kMinLength) return;
+    if (radius == 0.0f) return;  // coincident points have no size to scale
     const float factor = scale / radius;
     for (Vector3& p : points_) p = (p - centre) * factor + centre;
 }

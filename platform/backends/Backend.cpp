@@ -40,6 +40,7 @@ void Backend::SetPointer(bool held, Vector2 screenPosition) {
 }
 
 void Backend::Step() {
+    if (!closed_ && StopRequested()) Close();
     if (closed_) return;
     Input::BeginFrame(held_, position_);
     RunFrame(step_);

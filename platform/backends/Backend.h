@@ -57,6 +57,9 @@ protected:
     Engine& engine() { return engine_; }
     // Runs one frame of the engine (a window also draws it); the pointer was fed before the call.
     virtual void RunFrame(float unscaledDelta) = 0;
+    // Asked before each scripted frame: true when the run must end now (the frames stop as when the
+    // player closes the window).
+    virtual bool StopRequested() { return false; }
     // Frames the player drove, counted with the scripted ones.
     void CountFrame() { ++frames_; }
     void Close() { closed_ = true; }

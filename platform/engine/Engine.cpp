@@ -22,6 +22,8 @@ Engine::Engine(EngineOptions options)
     g_engine = this;  // the default services read their settings through the running engine
     const nlohmann::json web = settings_.is_object() ? settings_.value("web", nlohmann::json()) : nlohmann::json();
     web_.SetLimits(WebLimits::FromSettings(web));
+    // A device without a network (flight mode) sends nothing, from the first frame on.
+    if (Setting<bool>("/web/offline", false)) web_.SetNetworkEnabled(false);
     InstallDefaultServices(services_);
 }
 

@@ -57,8 +57,10 @@ void LocalAttributionService::SetIsDebug(bool debug) {
 void LocalAttributionService::InitSDK(const std::string& devKey, const std::string& appId,
                                       ConversionDataListener* listener, OwnerToken owner) {
     Record("init", appId, {{"devKey", Masked(devKey)}, {"appId", appId}, {"listener", listener != nullptr}});
-    if (devKey.empty()) {
-        engine::Log::Warning("Attribution: no dev key; the library stays off");
+    // A build without an attribution account ships an empty key; that is a choice, said once.
+    offWithoutKey_ = devKey.empty();
+    if (offWithoutKey_) {
+        engine::Log::Info("Attribution: no dev key; the library stays off");
         return;
     }
     initialized_ = true;
@@ -69,7 +71,7 @@ void LocalAttributionService::InitSDK(const std::string& devKey, const std::stri
 void LocalAttributionService::StartSDK() {
     Record("start", "StartSDK");
     if (!initialized_) {
-        engine::Log::Warning("Attribution: StartSDK without a successful InitSDK");
+        if (!offWithoutKey_) engine::Log::Warning("Attribution: StartSDK without a successful InitSDK");
         return;
     }
     if (started_) return;

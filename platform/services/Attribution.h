@@ -76,6 +76,7 @@ private:
 
     bool debug_ = false;
     bool initialized_ = false;
+    bool offWithoutKey_ = false;  // InitSDK had no dev key: attribution is off by choice, not by mistake
     bool started_ = false;
     ConversionDataListener* listener_ = nullptr;
     OwnerToken listenerOwner_;

@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kNetworkOffError = "network is unreachable";
+constexpr const char* kCancelledError = "cancelled";
 
 void InvokeGuarded(const std::function<void(const WebRequest&)>& callback, const WebRequest& request) {
     try {
@@ -54,6 +55,11 @@ void WebRequest::Finish(WebResult result, long code, std::string error, std::str
     for (const auto& callback : callbacks) InvokeGuarded(callback, *this);
 }
 
+void WebRequest::Drop() {
+    callbacks_.clear();
+    Finish(WebResult::ConnectionError, 0, kCancelledError, {});
+}
+
 struct WebClient::Impl {
     // A request that ends without a transfer (network off, set-up failure); finished on the next Poll.
     struct EarlyEnd {
@@ -67,8 +73,8 @@ struct WebClient::Impl {
     std::vector<EarlyEnd> earlyEnds;
 
     ~Impl() {
-        for (auto& request : transport->Abandon()) request->callbacks_.clear();
-        for (auto& early : earlyEnds) early.request->callbacks_.clear();
+        for (auto& request : transport->Abandon()) request->Drop();
+        for (auto& early : earlyEnds) early.request->Drop();
     }
 
     std::vector<WebCompletion> TakeFinished() {
@@ -102,6 +108,7 @@ std::shared_ptr<WebRequest> WebClient::Send(const std::string& url, OutgoingRequ
     request->url_ = url;
     outgoing.timeoutSeconds = limits_.TimeoutFor(outgoing.timeoutSeconds);
     outgoing.maxAnswerBytes = limits_.maxAnswerBytes;
+    outgoing.redirectsWithinOrigin = redirectsWithinOrigin_;
     std::string error = networkEnabled_ ? impl_->transport->Start(request, std::move(outgoing)) : kNetworkOffError;
     if (!error.empty()) impl_->earlyEnds.push_back({request, std::move(error)});
     return request;
@@ -113,6 +120,13 @@ void WebClient::Poll() {
         done.request->heldBytes_ = done.held;
         done.request->Finish(done.result, done.code, std::move(done.error), std::move(done.text));
     }
+}
+
+void WebClient::Cancel(WebRequest& request) {
+    if (request.IsDone()) return;
+    std::erase_if(impl_->earlyEnds, [&request](const Impl::EarlyEnd& early) { return early.request.get() == &request; });
+    impl_->transport->Cancel(request);
+    request.Drop();
 }
 
 bool WebClient::Wait(const WebRequest& request, std::chrono::milliseconds limit) {
@@ -129,6 +143,20 @@ bool WebClient::Wait(const WebRequest& request, std::chrono::milliseconds limit)
             return false;
         }
     }
+}
+
+ScopedWebRequest& ScopedWebRequest::operator=(ScopedWebRequest&& other) noexcept {
+    if (this != &other) {
+        Cancel();
+        client_ = std::exchange(other.client_, nullptr);
+        request_ = std::move(other.request_);
+    }
+    return *this;
+}
+
+void ScopedWebRequest::Cancel() {
+    if (client_ && request_) client_->Cancel(*request_);
+    request_.reset();
 }
 
 std::size_t WebClient::PendingCount() const { return impl_->transport->Running() + impl_->earlyEnds.size(); }

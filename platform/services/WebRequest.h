@@ -6,7 +6,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,10 @@ std::string PercentEncode(const std::string& text);
 // True for an https address, or a plain http one on 127.0.0.1 (where test services listen): where a
 // request carrying credentials may go.
 bool IsHttpsOrLoopback(const std::string& url);
+
+// "scheme://host:port" of an absolute http or https address, lower case, with the scheme's default port
+// when it names none; nullopt for anything else.
+std::optional<std::string> WebOrigin(std::string_view url);
 
 // Extra request headers, name and value ("Authorization", "Bearer ...").
 using WebHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -56,6 +62,8 @@ private:
     std::size_t heldBytes_ = 0;
     std::vector<std::function<void(const WebRequest&)>> callbacks_;
     void Finish(WebResult result, long code, std::string error, std::string text);
+    // Ends it as cancelled without running its callbacks.
+    void Drop();
 };
 
 struct OutgoingRequest;  // what a request sends, besides its address
@@ -66,7 +74,7 @@ public:
     WebClient();
     // Carried by that transport instead of the build's own.
     explicit WebClient(std::unique_ptr<WebTransport> transport);
-    // Pending transfers are dropped without calling their callbacks.
+    // Pending transfers are cancelled (see Cancel); nothing waits for them, not even a name look-up.
     ~WebClient();
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
@@ -80,6 +88,9 @@ public:
                                      int timeoutSeconds, const WebHeaders& headers = {});
     // Advances transfers and completes the finished ones without waiting; call once a frame on the main thread.
     void Poll();
+    // Stops a request still in flight: its callbacks never run, and it ends as a connection error
+    // "cancelled". Nothing for a request that has ended.
+    void Cancel(WebRequest& request);
     // Polls, sleeping while nothing arrives, until the request has ended or the limit has passed (false
     // then, the request still running). Never on the game's main thread: the frames would stop.
     bool Wait(const WebRequest& request, std::chrono::milliseconds limit);
@@ -87,6 +98,11 @@ public:
     void SetNetworkEnabled(bool enabled) { networkEnabled_ = enabled; }
     bool NetworkEnabled() const { return networkEnabled_; }
     std::size_t PendingCount() const;
+    // For the requests started from here on: redirects are followed only within the request's origin
+    // (scheme, host and port); one to another origin ends the request as a ProtocolError "redirected to
+    // another origin: ADDRESS; not followed", so credentials it carries never meet a server they were
+    // not meant for.
+    void SetRedirectsWithinOrigin(bool within) { redirectsWithinOrigin_ = within; }
     // For the requests started from here on.
     void SetLimits(const WebLimits& limits) { limits_ = limits; }
     const WebLimits& Limits() const { return limits_; }
@@ -97,6 +113,33 @@ private:
     std::unique_ptr<Impl> impl_;
     WebLimits limits_;
     bool networkEnabled_ = true;
+    bool redirectsWithinOrigin_ = false;
+};
+
+// A request held by its owner: when the holder goes, or takes another request, the one it held is
+// cancelled if still in flight, so no transfer runs on for an owner that has gone. The client must
+// outlive the holder (the engine's client outlives the scene and the services).
+class ScopedWebRequest {
+public:
+    ScopedWebRequest() = default;
+    ScopedWebRequest(WebClient& client, std::shared_ptr<WebRequest> request)
+        : client_(&client), request_(std::move(request)) {}
+    ~ScopedWebRequest() { Cancel(); }
+    ScopedWebRequest(ScopedWebRequest&& other) noexcept
+        : client_(std::exchange(other.client_, nullptr)), request_(std::move(other.request_)) {}
+    ScopedWebRequest& operator=(ScopedWebRequest&& other) noexcept;
+    ScopedWebRequest(const ScopedWebRequest&) = delete;
+    ScopedWebRequest& operator=(const ScopedWebRequest&) = delete;
+
+    const WebRequest* operator->() const { return request_.get(); }
+    const WebRequest& operator*() const { return *request_; }
+    explicit operator bool() const { return request_ != nullptr; }
+    // Cancels the request if it is still in flight and lets go of it.
+    void Cancel();
+
+private:
+    WebClient* client_ = nullptr;
+    std::shared_ptr<WebRequest> request_;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 struct OutgoingRequest {
     int timeoutSeconds = 0;  // above 0 once sent: the client puts in its default for a request that asks for none
     std::size_t maxAnswerBytes = WebLimits::kDefaultMaxAnswerBytes;
+    bool redirectsWithinOrigin = false;  // a redirect to another origin ends the request (see WebClient)
     std::optional<std::string> body;  // a POST when set
     std::string contentType;
     WebHeaders headers;
@@ -42,6 +43,8 @@ public:
     virtual std::size_t Running() const = 0;
     // Stops every transfer without completing it and hands back their requests.
     virtual std::vector<std::shared_ptr<WebRequest>> Abandon() = 0;
+    // Stops that request's transfer without completing it; nothing when it is not running here.
+    virtual void Cancel(const WebRequest& request) = 0;
 };
 
 // The build's transport.

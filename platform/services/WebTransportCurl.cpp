@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -78,6 +79,7 @@ struct Transfer {
     curl_slist* headerList = nullptr;
     AnswerBuffer body;
     std::string statusLine;  // of the last response, so redirects leave the final one
+    std::string refusedRedirect;  // where a redirect to another origin pointed; the transfer ended there
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -91,10 +93,41 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     }
 }
 
+// Whether a Location header of a redirect points to another origin than the address asked for (a
+// relative one stays within it).
+bool LeavesOrigin(const Transfer& transfer, std::string_view target) {
+    const bool sameScheme = target.starts_with("//");
+    if (!sameScheme && target.find("://") == std::string_view::npos) return false;
+    char* effective = nullptr;
+    transfer.curl.easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    const std::string current = effective ? effective : transfer.request->Url();
+    const std::string absolute = sameScheme ? current.substr(0, current.find(':') + 1) + std::string(target) : std::string(target);
+    const auto from = WebOrigin(current);
+    const auto to = WebOrigin(absolute);
+    return !from || !to || *from != *to;
+}
+
+bool IsRedirect(std::string_view statusLine) {
+    const auto space = statusLine.find(' ');
+    return space != std::string_view::npos && statusLine.substr(space + 1).starts_with('3');
+}
+
+// Ending the transfer here (a short count) keeps curl from following a redirect to another origin.
 std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* user) {
     try {
+        auto& transfer = *static_cast<Transfer*>(user);
         const std::string_view line(data, size * count);
-        if (line.starts_with("HTTP/")) static_cast<Transfer*>(user)->statusLine = Trim(line);
+        if (line.starts_with("HTTP/")) transfer.statusLine = Trim(line);
+        constexpr std::string_view kLocation = "location:";
+        if (transfer.outgoing.redirectsWithinOrigin && IsRedirect(transfer.statusLine) && line.size() > kLocation.size() &&
+            std::equal(kLocation.begin(), kLocation.end(), line.begin(),
+                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+            const std::string_view target = Trim(line.substr(kLocation.size()));
+            if (LeavesOrigin(transfer, target)) {
+                transfer.refusedRedirect = target;
+                return 0;
+            }
+        }
         return size * count;
     } catch (...) {
         return 0;
@@ -104,6 +137,10 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* us
 WebCompletion AnswerOf(Transfer& transfer, CURLcode code) {
     long status = 0;
     transfer.curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (!transfer.refusedRedirect.empty()) {
+        return {transfer.request, WebResult::ProtocolError, status,
+                "redirected to another origin: " + transfer.refusedRedirect + "; not followed", {}};
+    }
     if (transfer.body.Overflowed() || code == CURLE_FILESIZE_EXCEEDED) {
         return {transfer.request, WebResult::DataProcessingError, status,
                 WebLimits::AnswerTooLargeError(transfer.outgoing.maxAnswerBytes), {}};
@@ -180,6 +217,11 @@ CURLcode Configure(Transfer& transfer, const std::string& url) {
     // catches the answers that announce none.
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(out.maxAnswerBytes));
     set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A transfer stopped during its name look-up leaves the look-up's thread to finish alone, rather than
+    // waiting for it: a resolver that does not answer would hold the frame, or the exit, for seconds.
+    set(CURLOPT_QUICK_EXIT, 1L);
+#endif
     set(CURLOPT_WRITEFUNCTION, &WriteBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
     set(CURLOPT_HEADERFUNCTION, &ReadHeader);
@@ -258,6 +300,14 @@ public:
         }
         transfers_.clear();
         return requests;
+    }
+
+    void Cancel(const WebRequest& request) override {
+        const auto found = std::ranges::find_if(
+            transfers_, [&request](const auto& entry) { return entry.second->request.get() == &request; });
+        if (found == transfers_.end()) return;
+        if (multi_) curl_.multi_remove_handle(multi_, found->first);
+        transfers_.erase(found);
     }
 
 private:

@@ -76,4 +76,10 @@ std::vector<std::shared_ptr<WebRequest>> DeferredTransport::Abandon() {
     return requests;
 }
 
+void DeferredTransport::Cancel(const WebRequest& request) {
+    std::erase_if(waiting_, [&request](const Waiting& waiting) { return waiting.request.get() == &request; });
+    std::erase_if(failed_, [&request](const WebCompletion& done) { return done.request.get() == &request; });
+    if (loaded_) loaded_->Cancel(request);
+}
+
 }  // namespace engine

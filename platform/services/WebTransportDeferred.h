@@ -40,6 +40,7 @@ public:
     bool WaitForProgress(int milliseconds) override;
     std::size_t Running() const override;
     std::vector<std::shared_ptr<WebRequest>> Abandon() override;
+    void Cancel(const WebRequest& request) override;
 
     // True once the load has been begun.
     bool LoadBegun() const { return load_.has_value(); }

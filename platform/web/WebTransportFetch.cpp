@@ -102,6 +102,19 @@ public:
         return requests;
     }
 
+    // The fetch runs on to its end (it cannot be aborted here), but its answer goes nowhere.
+    void Cancel(const WebRequest& request) override {
+        for (const Transfer* running : running_) {
+            const auto found = InFlight().find(running);
+            if (found == InFlight().end() || found->second->request.get() != &request) continue;
+            found->second->owner = nullptr;
+            found->second->request.reset();
+            std::erase(running_, running);
+            break;
+        }
+        std::erase_if(finished_, [&request](const WebCompletion& done) { return done.request.get() == &request; });
+    }
+
 private:
     // An answer that announces or reaches more than the limit ends its request while it arrives; the
     // rest of it never reaches the game's memory.

@@ -8,7 +8,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
 #include "sdk/SDKTools.h"
 
 namespace SDK::Monetization::Currencies {
@@ -33,8 +32,12 @@ CurrencyConverter::CurrencyConverter(Currency currency)
     engine::SceneManager::CarryOver(hostObject_);
     host_ = hostObject_->AddComponent<UpdateHost>();
     hostAlive_ = host_->LifetimeToken();
-    LoadCachedFeeds();
-    if (!request_) UpdateExchangeFeeds(kMinRetrySeconds);
+    const bool cached = LoadCachedFeeds();
+    if (FeedUrl().empty()) {
+        ServeWithoutDownload(cached);
+    } else if (!request_) {
+        UpdateExchangeFeeds(kMinRetrySeconds);
+    }
 }
 
 CurrencyConverter::~CurrencyConverter() {
@@ -43,33 +46,50 @@ CurrencyConverter::~CurrencyConverter() {
     engine::GameObject::Destroy(hostObject_);
 }
 
-void CurrencyConverter::LoadCachedFeeds() {
+bool CurrencyConverter::LoadCachedFeeds() {
     const engine::DataFolder& data = engine::Engine::Get().data();
-    if (!data.Exists(fileName_)) return;
+    if (!data.Exists(fileName_)) return false;
     const auto text = data.ReadText(fileName_);
     std::string error = "cannot read the file";
-    if (text && ParseFeeds(*text, FeedLabel(currency_), feeds_, error)) return;
+    if (text && ParseFeeds(*text, FeedLabel(currency_), feeds_, error)) return true;
     engine::Log::Warning("CurrencyConverter: Load feeds: {0} error: {1}", CurrencyName(currency_), error);
-    LoadDefaultFeeds(error);
+    if (LoadDefaultFeeds()) {
+        engine::Log::Warning("CurrencyConverter: Load default feeds: {0} error: {1}", CurrencyName(currency_), error);
+    }
+    return false;
 }
 
-void CurrencyConverter::LoadDefaultFeeds(const std::string& loadError) {
+bool CurrencyConverter::LoadDefaultFeeds() {
     const std::string resource = "SDKTools\\" + CurrencyLowerCode(currency_);
     const auto file = engine::Resources::Resolve(resource, ".json");
     std::error_code missing;
-    if (!file || !std::filesystem::is_regular_file(*file, missing)) return;
+    if (!file || !std::filesystem::is_regular_file(*file, missing)) return false;
     const auto text = engine::Resources::LoadText(resource, ".json");
     std::string error;
     if (!text || !ParseFeeds(*text, "default " + FeedLabel(currency_), feeds_, error)) {
         engine::Log::Error("CurrencyConverter: the default feed {0} is unusable: {1}", resource,
                            text ? error : "cannot read it");
-        return;
+        return false;
     }
-    engine::Log::Warning("CurrencyConverter: Load default feeds: {0} error: {1}", CurrencyName(currency_), loadError);
+    return true;
+}
+
+// A build without a feed server ships the address empty: the cache of an earlier download serves,
+// otherwise the shipped default feed.
+void CurrencyConverter::ServeWithoutDownload(bool cached) {
+    const char* source = "the cached feed";
+    if (!cached) source = (!feeds_.empty() || LoadDefaultFeeds()) ? "the shipped default feed" : "no feed";
+    engine::Log::Info("CurrencyConverter: no feed address (SDKTools.currencyFeedsUrl); {0} converts with {1}",
+                      CurrencyName(currency_), source);
 }
 
 void CurrencyConverter::UpdateExchangeFeeds(int retryTimeout) {
     if (!Alive()) return;
+    if (FeedUrl().empty()) {
+        engine::Log::Info("CurrencyConverter: no feed address (SDKTools.currencyFeedsUrl); {0} is not downloaded",
+                          CurrencyName(currency_));
+        return;
+    }
     if (update_) host_->StopCoroutine(update_);
     update_ = host_->StartCoroutine(UpdateRoutine(std::max(retryTimeout, kMinRetrySeconds)));
 }
@@ -89,11 +109,11 @@ engine::Routine CurrencyConverter::UpdateRoutine(int retrySeconds) {
         request_ = true;
         const std::string url = FeedUrl();
         engine::Log::Info("CurrencyConverter request: " + url);
-        const auto answer = engine::Engine::Get().web().Get(url, kRequestTimeoutSeconds);
-        // The time-out is also measured on the engine's real-time clock, which is what the retry waits on.
-        const double deadline = engine::Time::RealtimeSinceStartupAsDouble() + kRequestTimeoutSeconds;
-        auto over = engine::WaitUntil(
-            [answer, deadline] { return answer->IsDone() || engine::Time::RealtimeSinceStartupAsDouble() >= deadline; });
+        engine::WebClient& web = engine::Engine::Get().web();
+        // Held by the routine: a converter (or a world) that goes cancels the download in flight. Its
+        // time-out runs on the wall clock, however fast the frames go.
+        const engine::ScopedWebRequest answer(web, web.Get(url, kRequestTimeoutSeconds));
+        auto over = engine::WaitUntil([&answer] { return answer->IsDone(); });
         co_await over;
         if (AcceptAnswer(*answer)) co_return;
         co_await engine::WaitForSecondsRealtime(static_cast<float>(retrySeconds));
@@ -102,11 +122,9 @@ engine::Routine CurrencyConverter::UpdateRoutine(int retrySeconds) {
 }
 
 bool CurrencyConverter::AcceptAnswer(const engine::WebRequest& answer) {
-    if (!answer.IsDone()) {
-        engine::Log::Warning("CurrencyConverter: Request timeout");
-        return false;
-    }
-    if (answer.Result() == engine::WebResult::ConnectionError || answer.Result() == engine::WebResult::ProtocolError) {
+    // A transfer that failed after its answer began (past the size limit, a bad encoding) has no document
+    // to read either: it fails as one that never connected, with its own reason.
+    if (answer.Result() != engine::WebResult::Success) {
         engine::Log::Warning("CurrencyConverter: " + answer.Error());
         return false;
     }
@@ -133,8 +151,15 @@ void CurrencyConverter::Convert(Currency currency, double value, const Result& r
     } else if (const auto entry = feeds_.find(CurrencyLowerCode(currency)); entry != feeds_.end()) {
         const double quotient = value / entry->second.rate;
         // The default rounding mode rounds halves to even.
-        value = quotient >= 0.0001 ? std::nearbyint(quotient * 10000.0) / 10000.0 : 0.0;
-        success = true;
+        const double rounded = quotient >= 0.0001 ? std::nearbyint(quotient * 10000.0) / 10000.0 : 0.0;
+        // An amount beyond what a double holds (or not a number to start with) is no amount to report.
+        success = std::isfinite(rounded) && std::isfinite(value);
+        if (success) {
+            value = rounded;
+        } else {
+            engine::Log::Warning("CurrencyConverter: {0} {1} has no finite value in {2}; not converted", value,
+                                 CurrencyName(currency), CurrencyName(currency_));
+        }
     }
     if (result) result(success, value);
 }

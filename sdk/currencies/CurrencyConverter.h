@@ -41,7 +41,8 @@ public:
     static constexpr int kMinRetrySeconds = 5;
 
     // Loads the cached feed (or, when the cache cannot be read, the shipped default one) and starts
-    // an update; its first request is sent before the constructor returns. Needs a running engine.
+    // an update; its first request is sent before the constructor returns. Without a feed address
+    // nothing is downloaded: the cache serves, or else the shipped default feed. Needs a running engine.
     explicit CurrencyConverter(Currency currency);
     // Stops a running update.
     ~CurrencyConverter();
@@ -59,18 +60,21 @@ public:
     bool Alive() const { return !hostAlive_.expired(); }
 
     // Downloads the feed until an attempt succeeds, waiting retryTimeout seconds (at least 5) of real
-    // time after each failed one. A running update is stopped first, so one runs at a time.
+    // time after each failed one. A running update is stopped first, so one runs at a time. Each
+    // attempt ends by the request's own time-out, counted on the wall clock.
     void UpdateExchangeFeeds(int retryTimeout);
 
     // value / rate of `currency` in the feed, rounded to 4 places (halves to even), 0 below 0.0001.
-    // The same currency succeeds unchanged; a currency without an entry fails with the value as it was.
+    // The same currency succeeds unchanged; a currency without an entry, or a result that is not finite
+    // (with a warning), fails with the value as it was.
     // The callback (when given) runs before the call returns.
     void Convert(Currency currency, double value, const Result& result) const;
     // The code must name a member exactly (case-sensitive); otherwise result(false, value).
     void Convert(std::string_view isoCurrencyCode, double value, const Result& result) const;
 
     // A feed document: a JSON object of lower-case codes to entries. False with the reason when the
-    // text is not one; entries whose rate is zero or below are left out with a warning.
+    // text is not one; entries whose rate is not a finite number of at least the least normal double
+    // (zero, negative, subnormal) are left out with a warning.
     static bool ParseFeeds(std::string_view text, std::string_view what, Feeds& feeds, std::string& error);
     static std::string SerializeFeeds(const Feeds& feeds);
 
@@ -85,8 +89,11 @@ private:
     engine::OwnerToken hostAlive_;
     engine::RoutineHandle update_;
 
-    void LoadCachedFeeds();
-    void LoadDefaultFeeds(const std::string& loadError);
+    // True when the cache file was read; an unreadable one falls back on the default feed, with warnings.
+    bool LoadCachedFeeds();
+    // True when the shipped default feed was read into `feeds_`.
+    bool LoadDefaultFeeds();
+    void ServeWithoutDownload(bool cached);
     engine::Routine UpdateRoutine(int retrySeconds);
     // True when the attempt succeeded; writes the attempt's lines either way.
     bool AcceptAnswer(const engine::WebRequest& answer);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -65,8 +66,9 @@ bool CurrencyConverter::ParseFeeds(std::string_view text, std::string_view what,
             error = "entry " + code + ": " + entryError;
             return false;
         }
-        // A rate of zero or below would give an infinite or negative amount: that entry cannot serve.
-        if (!(feed.rate > 0.0) || !std::isfinite(feed.rate)) {
+        // A rate of zero or below would give an infinite or negative amount, and a subnormal one (below
+        // the least normal double) an infinite amount from any real price: that entry cannot serve.
+        if (!(feed.rate >= std::numeric_limits<double>::min()) || !std::isfinite(feed.rate)) {
             engine::Log::Warning("CurrencyConverter: {0} entry {1} left out: rate {2}", what, code, feed.rate);
             continue;
         }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameRun.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -166,4 +167,46 @@ TEST(ScenarioRunner, AStrokeThatNeverTouchesTheVisibleWorldIsWarnedAbout) {
     EXPECT_NE(warnings[0].find("action 1:"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("world units"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[1].find("action 4:"), std::string::npos) << warnings[1];
+}
+
+TEST(ScenarioRunner, AWaitOrFramesBeyondAnHourOfGameTimeIsRefused) {
+    testsupport::TempFolder dir;
+    GameRun run = RunScenario(dir, R"({"actions": [
+        {"wait": 1e9}, {"frames": 216001}, {"until": "never written", "timeout": 4000}, {"wait": 3600}, {"frames": 1}
+    ]})", "--dt 1");
+    EXPECT_EQ(run.status, 1);
+    ASSERT_TRUE(run.dump.is_object());
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "wait 1000000000 is more than an hour of game time"));
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "frames 216001 is more than an hour of game time"));
+    EXPECT_TRUE(DumpLogHas(run.dump, "error", "until's timeout 4000 is more than an hour of game time"));
+    // Each refused action took its one frame; an hour exactly is still played (3600 frames at 1 s).
+    EXPECT_EQ(run.dump["frame"], 1 + 3 + 3600 + 1);
+}
+
+// Network switched off by the first action, or by the settings, holds from the first frame: not one of
+// the requests the start-up sends (currency feeds, remote values) reaches the server.
+TEST(ScenarioRunner, ANetworkSwitchedOffUpFrontHoldsFromTheFirstFrame) {
+    struct Case {
+        const char* name;
+        const char* firstAction;
+        bool offlineSetting;
+        bool requestsExpected;
+    };
+    const Case cases[] = {
+        {"online", R"({"frames": 1})", false, true},
+        {"first action", R"({"network": false})", false, false},
+        {"setting", R"({"frames": 1})", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LoopbackHttpServer server;
+        testsupport::TempFolder dir;
+        nlohmann::json settings = {{"SDKTools", {{"currencyFeedsUrl", server.Url("/currency/[isoCurrencyCode].json")}}}};
+        if (c.offlineSetting) settings["web"]["offline"] = true;
+        std::ofstream(dir / "settings.json") << settings.dump();
+        GameRun run = RunScenario(dir, std::string(R"({"actions": [)") + c.firstAction + R"(, {"until": "CurrencyConverter: ", "timeout": 600}]})",
+                                  "--settings " + (dir / "settings.json").string());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(server.Requests().empty(), !c.requestsExpected) << server.Requests().size();
+    }
 }

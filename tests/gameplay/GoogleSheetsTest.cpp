@@ -6,6 +6,7 @@
 
 #include "platform/engine/Log.h"
 #include "support/FakeSheetsService.h"
+#include "support/LoopbackHttpServer.h"
 
 using engine::Log;
 using engine::LogLevel;
@@ -127,6 +128,22 @@ TEST_F(GoogleSheetsTest, ServiceFailuresAreErrorsAndNotMistakenForAnEmptyRange) 
         EXPECT_FALSE(Log::Contains(LogLevel::Warning, "GoogleSheets No data found!")) << c.name;
         EXPECT_FALSE(LogHoldsSecrets()) << c.name;
     }
+}
+
+TEST_F(GoogleSheetsTest, ARedirectToAnotherOriginIsNotFollowedAndTheErrorSaysWhereItPointed) {
+    testsupport::LoopbackHttpServer redirector;
+    testsupport::LoopbackHttpServer elsewhere;  // another port: another origin
+    const std::string target = elsewhere.Url("/token");
+    redirector.SetRoute("/token", {.status = 302, .headers = {{"Location", target}}});
+    GoogleSheetsAccount account = service.Account();
+    account.tokenUrl = redirector.Url("/token");
+    GoogleSheets sheets(account);
+    EXPECT_FALSE(sheets.GetRange("doc-1", "Tab!A2:G").has_value());
+    EXPECT_TRUE(sheets.Failed());
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "GoogleSheets token request failed: redirected to another origin: " + target + "; not followed"));
+    EXPECT_EQ(redirector.Requests().size(), 1u);
+    EXPECT_TRUE(elsewhere.Requests().empty());
+    EXPECT_FALSE(LogHoldsSecrets());
 }
 
 TEST(ServiceAccountCredentialsTest, AssertionVerifiesOnlyWithTheAccountsOwnKey) {

@@ -1,5 +1,6 @@
 #include "geometry/BFGS.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -33,11 +34,35 @@ TEST(BFGSTest, FindMinimumReachesTheBottomOfAStretchedBowl) {
     };
     BFGS minimiser(bowl, {4.0, 3.0}, {0.000001, 0.000001});
     const std::vector<double> found = minimiser.FindMinimum();
-    // Stationary point of the bowl: 2(x - 1) + y/2 = 0 and 20(y + 2) + x/2 = 0.
+    // Stationary point of the bowl: 2(x - 1) + y/2 = 0 and 20(y + 2) + x/2 = 0. The step size the
+    // first searches cut stays cut, so the search ends where a step gains less than the tolerance:
+    // within a few thousandths of the bottom, and within a few millionths of its value.
     const double x = 3.0 / (2.0 - 1.0 / 80.0);
     const double y = -2.0 - x / 40.0;
-    EXPECT_NEAR(found[0], x, 1e-3);
-    EXPECT_NEAR(found[1], y, 1e-3);
+    EXPECT_NEAR(found[0], x, 5e-3);
+    EXPECT_NEAR(found[1], y, 5e-3);
+    EXPECT_NEAR(bowl(found), bowl(std::vector{x, y}), 1e-5);
+    EXPECT_LT(minimiser.Iterations(), BFGS::kMaxIterations);
+}
+
+TEST(BFGSTest, FindMinimumCarriesTheCutStepSizeIntoTheNextSearch) {
+    // 3x² from 1: the first search halves twice to a step of 0.25 and lands on -0.5, where the Hessian
+    // update makes the next direction the exact Newton step of +0.5. Started afresh at 1 that step would
+    // land on 0; carried over, it moves a quarter of it, to -0.375, and so on by quarters.
+    std::vector<double> evaluated;
+    auto parabola = [&evaluated](std::span<const double> x) {
+        evaluated.push_back(x[0]);
+        return 3.0 * x[0] * x[0];
+    };
+    BFGS minimiser(parabola, {1.0}, {0.000001});
+    const std::vector<double> found = minimiser.FindMinimum();
+    auto near = [&evaluated](double x, double tolerance) {
+        return std::ranges::any_of(evaluated, [&](double e) { return std::abs(e - x) < tolerance; });
+    };
+    EXPECT_TRUE(near(-0.375, 1e-6));
+    EXPECT_TRUE(near(-0.28125, 1e-6));
+    EXPECT_FALSE(near(0.0, 1e-4)) << "a search started again from the full step";
+    EXPECT_NEAR(found[0], 0.0, 2e-3);
     EXPECT_LT(minimiser.Iterations(), BFGS::kMaxIterations);
 }
 

@@ -81,6 +81,13 @@ TEST(CurveTest, ScaleLeavesCoincidentPointsWhereTheyAre) {
     EXPECT_TRUE(PointsNear(curve.Points(), points, 0.0f));
 }
 
+TEST(CurveTest, ScaleResizesATinyCurveAsAnyOther) {
+    // Two points a millionth apart: radius 0.0000005 about their average, so factor 2 / 0.0000005.
+    Polyline curve({{0, 0, 0}, {0.000001f, 0, 0}});
+    curve.Scale(2.0f);
+    EXPECT_TRUE(PointsNear(curve.Points(), std::vector<Vector3>{{-2, 0, 0}, {2, 0, 0}}, 1e-3f));
+}
+
 struct DistanceCase {
     std::vector<Vector3> points;
     float distance;

@@ -148,6 +148,57 @@ TEST_F(WebRequestTest, RedirectIsFollowedToTheFinalResponse) {
     EXPECT_EQ(request->Text(), "moved here");
 }
 
+// Kept within the origin, a redirect to the same scheme, host and port is followed; one anywhere else ends
+// the request there, naming the target, and the other server hears nothing.
+TEST_F(WebRequestTest, RedirectsKeptWithinTheOriginStopAtAnotherOne) {
+    LoopbackHttpServer elsewhere;
+    elsewhere.SetRoute("/new", {.status = 200, .body = "elsewhere"});
+    server.SetRoute("/new", {.status = 200, .body = "moved here"});
+    struct Case {
+        std::string location;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"/new", true},
+        {server.Url("/new"), true},
+        {"HTTP://127.0.0.1:" + std::to_string(server.Port()) + "/new", true},
+        {elsewhere.Url("/new"), false},
+        {"//127.0.0.1:" + std::to_string(server.Port()) + "/new", true},
+        {"//127.0.0.1:" + std::to_string(elsewhere.Port()) + "/new", false},
+        {"https://127.0.0.1:" + std::to_string(server.Port()) + "/new", false},  // another scheme
+    };
+    client.SetRedirectsWithinOrigin(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        server.SetRoute("/old", {.status = 302, .headers = {{"Location", c.location}}});
+        const auto request = client.Get(server.Url("/old"), 5);
+        ASSERT_TRUE(PollUntilDone(client, *request));
+        if (c.followed) {
+            EXPECT_EQ(request->Result(), WebResult::Success);
+            EXPECT_EQ(request->Text(), "moved here");
+        } else {
+            EXPECT_EQ(request->Result(), WebResult::ProtocolError);
+            EXPECT_EQ(request->ResponseCode(), 302);
+            EXPECT_EQ(request->Error(), "redirected to another origin: " + c.location + "; not followed");
+        }
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
+}
+
+TEST(WebAddress, TheOriginIsSchemeHostAndPortWithTheDefaultPort) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"https://Sheets.Example/v4?q", "https://sheets.example:443"},
+        {"http://user:pw@127.0.0.1:8080/x", "http://127.0.0.1:8080"},
+        {"http://[::1]:9/x", "http://[::1]:9"},
+        {"http://[::1]/x", "http://[::1]:80"},
+        {"ftp://example.com/", std::nullopt},
+        {"/relative", std::nullopt},
+        {"http://:80/", std::nullopt},
+        {"http://host:8a/", std::nullopt},
+    };
+    for (const auto& [url, origin] : cases) EXPECT_EQ(engine::WebOrigin(url), origin) << url;
+}
+
 TEST_F(WebRequestTest, HttpErrorStatusIsProtocolErrorWithBodyAndStatusLine) {
     struct Case {
         HttpRoute route;
@@ -228,6 +279,22 @@ TEST_F(WebRequestTest, AnswerOfExactlyTheLimitIsKept) {
             EXPECT_LE(request->HeldBytes(), 1000u);
         }
     }
+}
+
+TEST(WebOffline, TheSettingHoldsFromTheFirstRequestAndAWrongTypeKeepsTheNetworkWithAWarning) {
+    LoopbackHttpServer server;
+    server.SetRoute("/probe", {.status = 200, .body = "ok"});
+    {
+        testsupport::EngineWorld world(nlohmann::json{{"web", {{"offline", true}}}});
+        const auto request = world.engine().web().Get(server.Url("/probe"), 5);
+        ASSERT_TRUE(PollUntilDone(world.engine().web(), *request));
+        EXPECT_EQ(request->Error(), "network is unreachable");
+        EXPECT_TRUE(server.Requests().empty());
+    }
+    engine::Log::ClearCapture();
+    testsupport::EngineWorld world(nlohmann::json{{"web", {{"offline", "yes"}}}});
+    EXPECT_TRUE(world.engine().web().NetworkEnabled());
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "/web/offline"));
 }
 
 TEST(WebRequestTimeOut, NoTimeOutMeansTheDefaultFromTheSettings) {
@@ -358,9 +425,43 @@ TEST_F(WebRequestTest, DestroyedClientDropsPendingRequestsWithoutCallbacks) {
     }
 
     EXPECT_FALSE(called);
-    EXPECT_FALSE(pending->IsDone());
-    EXPECT_FALSE(offline->IsDone());
+    for (const auto& dropped : {pending, offline}) {
+        EXPECT_EQ(dropped->Result(), WebResult::ConnectionError);
+        EXPECT_EQ(dropped->Error(), "cancelled");
+    }
     EXPECT_EQ(captured.use_count(), 1);  // the dropped callbacks no longer hold what they captured
+}
+
+// A request whose holder goes is cancelled wherever it is: sent and waiting for its answer, waiting for
+// the transport, or ended early by the network switch but not yet handed out.
+TEST_F(WebRequestTest, AHeldRequestIsCancelledWhenItsHolderGoes) {
+    server.SetRoute("/slow", {.status = 200, .body = "late", .delayMs = 60000});
+    struct Case {
+        const char* name;
+        bool reachesTheServer;
+        bool networkOn;
+    };
+    for (const Case c : {Case{"in flight", true, true}, Case{"not yet sent", false, true}, Case{"network off", false, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::size_t received = server.Requests().size();
+        client.SetNetworkEnabled(c.networkOn);
+        bool called = false;
+        const auto request = client.Get(server.Url("/slow"), 30);
+        request->OnComplete([&called](const WebRequest&) { called = true; });
+        {
+            const engine::ScopedWebRequest held(client, request);
+            if (c.reachesTheServer) {
+                ASSERT_TRUE(PollUntil(client, [&] { return server.Requests().size() > received; }));
+            }
+            EXPECT_FALSE(held->IsDone());
+        }
+        EXPECT_EQ(client.PendingCount(), 0u);
+        EXPECT_EQ(request->Error(), "cancelled");
+        for (int i = 0; i < 20; ++i) client.Poll();
+        EXPECT_FALSE(called);
+        EXPECT_EQ(server.Requests().size(), received + (c.reachesTheServer ? 1 : 0));
+    }
+    client.SetNetworkEnabled(true);
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(DeferredTransport, AClientGoneBeforeTheLoadDropsItsRequestsWithoutCallbacks
     load.End(engine::CurlTransportLoad().get());
 
     EXPECT_FALSE(called);
-    EXPECT_FALSE(pending->IsDone());
+    EXPECT_EQ(pending->Error(), "cancelled");
 }
 
 TEST(CurlLoad, AFileThatIsNotALoadableCurlSaysWhatIsWrong) {

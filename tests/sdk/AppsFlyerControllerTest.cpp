@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,12 +108,22 @@ TEST_F(AppsFlyerControllerTest, EachAnswerHasItsTag) {
     }
 }
 
-TEST_F(AppsFlyerControllerTest, AnEmptyDevKeyLeavesTheLibraryOff) {
+TEST_F(AppsFlyerControllerTest, AnEmptyDevKeyLeavesTheLibraryOffWithOneInformationLine) {
+    engine::Log::ClearCapture();
     appsFlyer->Initialize("", "com.penstroke.game", "", "", false, true);
     Frames(10);
     EXPECT_FALSE(attribution->Started());
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Attribution: no dev key"));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "Attribution: no dev key"));
+    const auto lines = engine::Log::Captured();
+    EXPECT_EQ(std::ranges::count_if(lines, [](const engine::LogEntry& line) { return line.text.starts_with("Attribution"); }), 1);
+    EXPECT_FALSE(std::ranges::any_of(lines, [](const engine::LogEntry& line) { return line.level == engine::LogLevel::Warning; }));
     EXPECT_TRUE(Tags().empty());
+}
+
+TEST_F(AppsFlyerControllerTest, StartingWithoutAnyInitialisationStillWarns) {
+    engine::Log::ClearCapture();
+    attribution->StartSDK();
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Attribution: StartSDK without a successful InitSDK"));
 }
 
 TEST(AttributionCallbackData, IsAMapOrNothing) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FeedWorld.h"
 #include "sdk/currencies/CurrencyConvert.h"
 
@@ -29,7 +31,8 @@ class ConvertWithFeed : public ::testing::Test {
 protected:
     void SetUp() override {
         world_.Serve("eur", {.body = nlohmann::json{{"usd", FeedWorld::Entry("USD", 1.08)},
-                                                    {"gbp", FeedWorld::Entry("GBP", 1.0)}}
+                                                    {"gbp", FeedWorld::Entry("GBP", 1.0)},
+                                                    {"chf", FeedWorld::Entry("CHF", 1e-300)}}
                                          .dump()});
         CurrencyConvert::Initialize({Currency::EUR});
         ASSERT_TRUE(world_.WaitForOutcomes(1));
@@ -57,6 +60,9 @@ TEST_F(ConvertWithFeed, DividesByTheRateAndRoundsToFourPlacesHalvesToEven) {
         {Currency::USD, 0.0001, true, 0.0},      // 0.0000926
         {Currency::USD, -10.0, true, 0.0},       // negative amounts too
         {Currency::JPY, 10.0, false, 10.0},      // no entry: the value comes back unconverted
+        {Currency::CHF, 1.0, true, 1e300},       // a tiny rate still converts while the amount is finite
+        {Currency::CHF, 1e10, false, 1e10},      // 1e310 is beyond a double: never reported as converted
+        {Currency::GBP, std::numeric_limits<double>::infinity(), false, std::numeric_limits<double>::infinity()},
     };
     for (const Case& c : cases) {
         const Answer answer = ConvertNow(c.from, Currency::EUR, c.value);

@@ -59,8 +59,14 @@ TEST(CurrencyFeedUpdate, FailedAnswersWarnKeepTheOldFeedAndRetryFiveSecondsLater
     const Case cases[] = {
         {"server error", {.status = 500, .body = "oops"}, "CurrencyConverter: HTTP/1.1 500 Internal Server Error"},
         {"refused", {}, "CurrencyConverter: ", true},
-        {"stalled", {.body = OldFeed(), .delayMs = 60000}, "CurrencyConverter: Request timeout", false, true},
+        {"stalled", {.body = OldFeed(), .delayMs = 60000}, "CurrencyConverter: Operation timed out", false, true},
         {"cut short", {.body = cutShort, .contentLength = cutShort.size() + 100}, "CurrencyConverter: transfer closed"},
+        {"too large", {.streamedBytes = 64u << 20, .announceLength = false},
+         "CurrencyConverter: the answer is larger than the limit of 8388608 bytes"},
+        {"gzip bomb", {.body = testsupport::Gzip(std::string(64u << 20, ' ')), .headers = {{"Content-Encoding", "gzip"}}},
+         "CurrencyConverter: the answer is larger than the limit of 8388608 bytes"},
+        {"bad encoding", {.body = "not gzip at all", .headers = {{"Content-Encoding", "gzip"}}},
+         "CurrencyConverter: "},
         {"null", {.body = "null"}, "CurrencyConverter: Update feeds: EUR error: the feed document is null, not an object"},
         {"array", {.body = "[]"}, "CurrencyConverter: Update feeds: EUR error: the feed document is array, not an object"},
         {"number", {.body = "1.08"}, "CurrencyConverter: Update feeds: EUR error: the feed document is number"},
@@ -80,14 +86,16 @@ TEST(CurrencyFeedUpdate, FailedAnswersWarnKeepTheOldFeedAndRetryFiveSecondsLater
         ASSERT_TRUE(world.engine().data().WriteText(kEurCache, OldFeed()));
         CurrencyConvert::Initialize({Currency::EUR});
         if (c.stalls) {
+            // The five seconds are the wall clock's: a minute of frames in no time does not end the request.
             ASSERT_TRUE(world.PumpUntil([&] { return !world.server().Requests().empty(); }));
-            world.Advance(4.75);
-            EXPECT_EQ(FeedWorld::Outcomes(), 0) << c.what << ": gave up before five seconds";
-            world.Advance(0.25);
+            world.Advance(60.0);
+            EXPECT_EQ(FeedWorld::Outcomes(), 0) << c.what << ": ended by game time";
         }
         ASSERT_TRUE(world.WaitForOutcomes(1)) << c.what;
         EXPECT_EQ(FeedWorld::Attempts(), 1) << c.what;
         EXPECT_EQ(LastWarning().rfind(c.warning, 0), 0u) << c.what << ": " << LastWarning();
+        EXPECT_EQ(LastWarning().find("malformed JSON") == std::string::npos, c.warning.find("malformed") == std::string::npos)
+            << c.what << ": " << LastWarning();
         EXPECT_EQ(Converter().feeds(), FeedsOf(OldFeed())) << c.what;
         EXPECT_EQ(world.engine().data().ReadText(kEurCache), OldFeed()) << c.what;
         ExpectRetryAfterFiveSeconds(world, c.what);
@@ -142,19 +150,35 @@ TEST(CurrencyFeedUpdate, EntriesWithoutAPositiveRateAreLeftOut) {
     nlohmann::json feed = {{"usd", FeedWorld::Entry("USD", 1.08)},
                            {"gbp", FeedWorld::Entry("GBP", 0.0)},
                            {"jpy", FeedWorld::Entry("JPY", -160.0)},
+                           {"chf", FeedWorld::Entry("CHF", 5e-324)},  // subnormal: any price over it is infinite
                            {"cny", {{"code", "CNY"}}}};
     world.Serve("eur", {.body = feed.dump()});
     CurrencyConvert::Initialize({Currency::EUR});
     ASSERT_TRUE(world.WaitForOutcomes(1));
     EXPECT_EQ(Converter().feeds().size(), 1u);
     EXPECT_EQ(Converter().feeds().count("usd"), 1u);
-    EXPECT_EQ(FeedWorld::Lines(engine::LogLevel::Warning, "CurrencyConverter: currency feed EUR entry "), 3);
+    EXPECT_EQ(FeedWorld::Lines(engine::LogLevel::Warning, "CurrencyConverter: currency feed EUR entry "), 4);
+    EXPECT_EQ(FeedWorld::Lines(engine::LogLevel::Warning, "CurrencyConverter: currency feed EUR entry chf left out"), 1);
     bool success = true;
     double value = 0.0;
     CurrencyConvert::Convert(Currency::GBP, Currency::EUR, 5.0, [&](bool ok, double v) { success = ok, value = v; });
     EXPECT_FALSE(success);
     EXPECT_EQ(value, 5.0);
     EXPECT_EQ(FeedsOf(*world.engine().data().ReadText(kEurCache)).size(), 1u);
+}
+
+TEST(CurrencyFeedUpdate, ACachedSubnormalRateIsLeftOutAsADownloadedOne) {
+    FeedWorld world;
+    world.Serve("eur", {.status = 500});
+    const nlohmann::json cache = {{"usd", FeedWorld::Entry("USD", 1.08)}, {"chf", FeedWorld::Entry("CHF", 5e-324)}};
+    ASSERT_TRUE(world.engine().data().WriteText(kEurCache, cache.dump()));
+    CurrencyConvert::Initialize({Currency::EUR});
+    EXPECT_EQ(Converter().feeds().size(), 1u);
+    EXPECT_EQ(Converter().feeds().count("usd"), 1u);
+    EXPECT_EQ(FeedWorld::Lines(engine::LogLevel::Warning, "CurrencyConverter: currency feed EUR entry chf left out"), 1);
+    bool success = true;
+    CurrencyConvert::Convert(Currency::CHF, Currency::EUR, 0.99, [&](bool ok, double) { success = ok; });
+    EXPECT_FALSE(success);
 }
 
 TEST(CurrencyFeedUpdate, AnUnreadableCacheWarnsTwiceAndServesTheDefaultFeed) {
@@ -217,4 +241,37 @@ TEST(CurrencyFeedUpdate, TheNextRunReadsTheCacheAndNoDownloadOfTheLastRunGoesOn)
     // Only this run's EUR converter asks; the last run's USD retries ended with it.
     EXPECT_EQ(FeedWorld::Lines(engine::LogLevel::Info, "CurrencyConverter request: " + world.server().Url("/currency/usd.json")), 0);
     EXPECT_GE(FeedWorld::Attempts(), 2);
+}
+
+TEST(CurrencyFeedUpdate, WithoutAFeedAddressNothingIsDownloadedAndTheCacheOrTheDefaultServes) {
+    struct Case {
+        const char* what;
+        std::string cache;  // empty: no cache file
+        const char* source;
+    };
+    const std::string cache = nlohmann::json{{"usd", FeedWorld::Entry("USD", 1.25)}}.dump();
+    const auto shipped = engine::Resources::LoadText("SDKTools\\eur", ".json");
+    ASSERT_TRUE(shipped.has_value());
+    const Case cases[] = {
+        {"cached", cache, "the cached feed"},
+        {"no cache", "", "the shipped default feed"},
+        {"unreadable cache", "{oops", "the shipped default feed"},
+    };
+    for (const Case& c : cases) {
+        FeedWorld world(nlohmann::json{{"SDKTools", {{"currencyFeedsUrl", ""}}}});
+        if (!c.cache.empty()) {
+            ASSERT_TRUE(world.engine().data().WriteText(kEurCache, c.cache));
+        }
+        CurrencyConvert::Initialize({Currency::EUR});
+        world.Advance(30.0);
+        EXPECT_EQ(FeedWorld::Attempts(), 0) << c.what;
+        EXPECT_EQ(FeedWorld::Lines(engine::LogLevel::Info, "CurrencyConverter: no feed address"), 1) << c.what;
+        EXPECT_EQ(FeedWorld::Lines(engine::LogLevel::Info, std::string("CurrencyConverter: no feed address "
+                                                                       "(SDKTools.currencyFeedsUrl); EUR converts with ") +
+                                                               c.source),
+                  1)
+            << c.what;
+        EXPECT_EQ(Converter().feeds(), FeedsOf(c.cache == cache ? cache : *shipped)) << c.what;
+        EXPECT_FALSE(Converter().request()) << c.what;
+    }
 }

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -314,6 +315,24 @@ void LoopbackHttpServer::Serve(int fd) {
     if (SendAll(fd, ResponseText(route), stopping_) && SendStreamed(fd, route.streamedBytes, stopping_)) {
         ::shutdown(fd, SHUT_WR);
     }
+}
+
+std::string Gzip(const std::string& text) {
+    z_stream stream{};
+    constexpr int kGzipWindowBits = 15 + 16;  // a gzip header and trailer around the deflate stream
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::runtime_error("cannot start a gzip stream");
+    }
+    std::string packed(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) throw std::runtime_error("cannot finish a gzip stream");
+    return packed;
 }
 
 int UnusedLoopbackPort() {

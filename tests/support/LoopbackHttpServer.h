@@ -71,6 +71,9 @@ private:
     bool WaitUnlessStopping(int milliseconds) const;
 };
 
+// The text compressed as a gzip stream, for answers sent with "Content-Encoding: gzip".
+std::string Gzip(const std::string& text);
+
 // A loopback port with nothing listening on it (bound, read and closed again), for refused connections.
 int UnusedLoopbackPort();
 
