@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <charconv>
+#include <ctime>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/ResourcePath.h"
@@ -28,7 +31,9 @@ constexpr const char* kSchema =
 
 constexpr const char* kTransactionPrefix = "LS.";
 
+// The columns a receipt is carried over by, in the order of the insert below.
 constexpr const char* kReceiptColumns[] = {"transaction_id", "product_id", "receipt", "acknowledged"};
+constexpr int kAcknowledged = 3;
 constexpr int64_t kLastNumber = std::numeric_limits<int64_t>::max();
 
 std::string Column(sqlite3_stmt* statement, int index) {
@@ -80,43 +85,52 @@ ReceiptVault::ReceiptVault(std::filesystem::path databaseFile) : impl_(std::make
 // receipts they still hold are carried into fresh ones, column by name: a purchase is never dropped
 // because the table around it changed.
 void ReceiptVault::SalvageOtherShape() {
-    const std::string stamp = std::to_string(sqlite3_int64(std::time(nullptr)));
-    int carried = 0;
-    int found = 0;
+    const std::string suffix = "_other_shape_" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string kept;
     sqlite3_exec(impl_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const char* table : {"store_receipts", "store_counters"}) {
-        const std::string aside = std::string(table) + "_other_shape_" + stamp;
-        const std::string rename = std::string("ALTER TABLE ") + table + " RENAME TO \"" + aside + "\"";
+    for (const std::string table : {"store_receipts", "store_counters"}) {
+        const std::string rename = "ALTER TABLE " + table + " RENAME TO \"" + table + suffix + "\"";
         if (sqlite3_exec(impl_->db, rename.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
-            kept += (kept.empty() ? "" : ", ") + aside;
+            kept += (kept.empty() ? "" : ", ") + table + suffix;
         }
     }
     sqlite3_exec(impl_->db, kSchema, nullptr, nullptr, nullptr);
+    const auto [carried, found] = CarryReceiptsFrom("store_receipts" + suffix);
+    sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr);
+    Log::Error("Store receipts: the tables have another shape; {0} of {1} receipts carried into fresh ones, the old "
+               "tables kept as {2}",
+               carried, found, kept.empty() ? "none" : kept);
+}
+
+// Rows without a transaction, a product or a receipt text stay behind in the old table.
+std::pair<int, int> ReceiptVault::CarryReceiptsFrom(const std::string& table) {
     sqlite3_stmt* old = nullptr;
-    const std::string oldReceipts = "store_receipts_other_shape_" + stamp;
-    if (sqlite3_prepare_v2(impl_->db, ("SELECT * FROM \"" + oldReceipts + "\"").c_str(), -1, &old, nullptr) == SQLITE_OK) {
-        int columns[4] = {-1, -1, -1, -1};
+    int carried = 0;
+    int found = 0;
+    if (sqlite3_prepare_v2(impl_->db, ("SELECT * FROM \"" + table + "\"").c_str(), -1, &old, nullptr) == SQLITE_OK) {
+        int columns[std::size(kReceiptColumns)];
+        std::fill(std::begin(columns), std::end(columns), -1);
         for (int c = 0; c < sqlite3_column_count(old); ++c) {
-            for (int i = 0; i < 4; ++i) {
+            for (std::size_t i = 0; i < std::size(kReceiptColumns); ++i) {
                 if (std::string_view(sqlite3_column_name(old, c)) == kReceiptColumns[i]) columns[i] = c;
             }
         }
         while (sqlite3_step(old) == SQLITE_ROW) {
             ++found;
-            auto text = [&](int i) { return columns[i] < 0 ? std::string() : Column(old, columns[i]); };
-            const bool acknowledged = columns[3] >= 0 && sqlite3_column_int(old, columns[3]) != 0;
-            if (text(0).empty() || text(1).empty() || text(2).empty()) continue;
+            std::vector<std::string> values;
+            for (int i = 0; i < kAcknowledged; ++i) values.push_back(columns[i] < 0 ? "" : Column(old, columns[i]));
+            if (std::find(values.begin(), values.end(), "") != values.end()) continue;
+            const bool acknowledged = columns[kAcknowledged] >= 0 && sqlite3_column_int(old, columns[kAcknowledged]) != 0;
+            values.push_back(acknowledged ? "1" : "0");
             carried += Execute("INSERT OR IGNORE INTO store_receipts (transaction_id, product_id, receipt, acknowledged) "
                                "VALUES (?1, ?2, ?3, ?4)",
-                               {text(0), text(1), text(2), acknowledged ? "1" : "0"});
+                               values)
+                           ? 1
+                           : 0;
         }
     }
     sqlite3_finalize(old);
-    sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr);
-    Log::Error("Store receipts: the tables have another shape; {0} of {1} receipts carried into fresh ones, the old "
-               "tables kept as {2}",
-               carried, found, kept.empty() ? "none" : kept);
+    return {carried, found};
 }
 
 // A database that can only be read (a read-only folder) still holds the purchases made before.

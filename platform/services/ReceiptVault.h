@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -43,6 +44,8 @@ private:
     void Load();
     int64_t StoredCounter(int64_t highestReceipt) const;
     void SalvageOtherShape();
+    // (carried, found)
+    std::pair<int, int> CarryReceiptsFrom(const std::string& table);
     void LoadReadOnly(const std::filesystem::path& databaseFile);
 
     std::unique_ptr<Impl> impl_;
