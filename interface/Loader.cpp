@@ -47,7 +47,8 @@ void Loader::Awake() {
 
 void Loader::Start() {
     engine::SettingsStore& prefs = engine::Prefs();
-    askForConsent = prefs.GetInt(PrefsKeys::AskForConsent) < 1 || !StoredTermsAccepted(prefs);
+    const bool answeredBefore = prefs.GetInt(PrefsKeys::AskForConsent) >= 1;
+    askForConsent = !answeredBefore || !StoredTermsAccepted(prefs);
     if (!prefs.HasKey(PrefsKeys::FirstStart)) {
         // The first start and its report are kept together, so a report is neither lost nor sent twice.
         engine::SettingsStore::WriteGroup firstStart(prefs);
@@ -57,10 +58,10 @@ void Loader::Start() {
         journal->ReportDesignEvent("install_app");
     }
     if (askForConsent) {
-        // Both switches start on.
+        // Both switches start on; a player asked again keeps the consent answer given before.
         engine::SettingsStore::WriteGroup switches(prefs);
         Store(PrefsKeys::TermsAndPolicy, true);
-        Store(PrefsKeys::AllowConsent, true);
+        if (!answeredBefore || !prefs.FindInt(PrefsKeys::AllowConsent)) Store(PrefsKeys::AllowConsent, true);
         prefs.Save();
     } else {
         // Raised just before the controller counts as initialised, so the app-open advertisement itself

@@ -218,9 +218,11 @@ TEST(Loader, TermsLostOrUnreadableAfterTheFirstStartAreAskedForAgain) {
         EXPECT_TRUE(Shown(s, "TermsToggle")) << c.what;
         EXPECT_TRUE(Shown(s, "ConsentToggle")) << c.what;
         EXPECT_TRUE(TheLoader(s).terms->isOn()) << c.what;
+        EXPECT_FALSE(TheLoader(s).consent->isOn()) << "the answer given before stays, " << c.what;
         EXPECT_TRUE(TheLoader(s).play->Interactable()) << c.what;
         ASSERT_TRUE(s.PressPlay()) << c.what;
         EXPECT_EQ(s.prefs().GetInt(PrefsKeys::TermsAndPolicy, -1), 1) << c.what;
+        EXPECT_EQ(s.prefs().GetInt(PrefsKeys::AllowConsent, -1), 0) << c.what;
         EXPECT_EQ(Delivered(s, "event", "terms_accepted"), 0) << "reported once, at the first start; " << c.what;
     }
 }
