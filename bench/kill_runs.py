@@ -155,6 +155,14 @@ def starts_owed(folder):
     return count(folder, "analytics", "event", "start_app") + sum(1 for e in pending if e == ["event", "start_app"])
 
 
+# Random moments are drawn within the shortest of three runs, so that most land before the run ends by
+# itself on a busy machine too.
+def purchase_span(game, root, n):
+    lines = Game(game, os.path.join(root, "timing%d" % n)).lines(BUY)
+    first = next(t for t, text in lines if "IAP Purchasing" in text)
+    return lines[-1][0] - first
+
+
 def purchase_trials(args, rng):
     failures = kills = charged = 0
     with tempfile.TemporaryDirectory() as root:
@@ -164,8 +172,8 @@ def purchase_trials(args, rng):
         if first is None:
             sys.exit("the reference run never bought; its last lines:\n" + "\n".join(t for _, t in lines[-5:]))
         after = lines[first + 1:]
-        span = lines[-1][0] - lines[first][0]
         once = purchase_records(reference.folder)
+        span = min([lines[-1][0] - lines[first][0]] + [purchase_span(args.game, root, n) for n in range(2)])
         for trial in range(args.trials):
             folder = os.path.join(root, str(trial))
             game = Game(args.game, folder)
@@ -196,7 +204,8 @@ def start_trials(args, rng):
     with tempfile.TemporaryDirectory() as root:
         reference = Game(args.game, os.path.join(root, "reference"))
         lines = reference.lines(START)
-        span = lines[-1][0]
+        span = min([lines[-1][0]] + [Game(args.game, os.path.join(root, "timing%d" % n)).lines(START)[-1][0]
+                                     for n in range(2)])
         for trial in range(args.trials):
             folder = os.path.join(root, str(trial))
             game = Game(args.game, folder)
