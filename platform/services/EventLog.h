@@ -33,7 +33,7 @@ public:
     EventLog& operator=(const EventLog&) = delete;
 
     // Safe from any thread. Appended events reach the database at the next Flush (the engine flushes
-    // once a frame, and the log flushes when it goes).
+    // once a frame, and the log flushes when it goes) or with the next settings commit, if sooner.
     void Append(DeliveredEvent event);
     void Flush();
     // This run's events, in delivery order.
