@@ -25,6 +25,17 @@ constexpr const char* kAppOpen = "DefaultAppOpen";
 
 void Store(const char* key, bool on) { engine::Prefs().SetInt(key, on ? 1 : 0); }
 
+// After the first start the switches are hidden, so terms that read as not accepted (the key lost,
+// unreadable or off) would leave the play button dimmed for good: the start view asks again instead.
+bool StoredTermsAccepted(const engine::SettingsStore& prefs) {
+    const std::optional<int32_t> terms = prefs.FindInt(PrefsKeys::TermsAndPolicy);
+    if (terms && *terms != 0) return true;
+    const char* state = terms ? "off" : prefs.HasKey(PrefsKeys::TermsAndPolicy) ? "unreadable" : "missing";
+    Log::Warning("Stored {0} is {1} after the first start; the start view asks for the terms and consent again",
+                 PrefsKeys::TermsAndPolicy, state);
+    return false;
+}
+
 }  // namespace
 
 void Loader::Awake() {
@@ -36,20 +47,21 @@ void Loader::Awake() {
 
 void Loader::Start() {
     engine::SettingsStore& prefs = engine::Prefs();
-    askForConsent = prefs.GetInt(PrefsKeys::AskForConsent) < 1;
+    const bool answeredBefore = prefs.GetInt(PrefsKeys::AskForConsent) >= 1;
+    askForConsent = !answeredBefore || !StoredTermsAccepted(prefs);
     if (!prefs.HasKey(PrefsKeys::FirstStart)) {
         // The first start and its report are kept together, so a report is neither lost nor sent twice.
         engine::SettingsStore::WriteGroup firstStart(prefs);
         prefs.SetInt(PrefsKeys::FirstStart, 1);
         prefs.Save();
         journal->ReportEvent("install_app");
-        StartCoroutine(SendGA());
+        journal->ReportDesignEvent("install_app");
     }
     if (askForConsent) {
-        // Both switches start on.
+        // Both switches start on; a player asked again keeps the consent answer given before.
         engine::SettingsStore::WriteGroup switches(prefs);
         Store(PrefsKeys::TermsAndPolicy, true);
-        Store(PrefsKeys::AllowConsent, true);
+        if (!answeredBefore || !prefs.FindInt(PrefsKeys::AllowConsent)) Store(PrefsKeys::AllowConsent, true);
         prefs.Save();
     } else {
         // Raised just before the controller counts as initialised, so the app-open advertisement itself
@@ -95,13 +107,6 @@ void Loader::Play() {
         }
     }
     StartCoroutine(LoadAsyncronously());
-}
-
-// The design event waits for the router, which is initialised once its gameplay-analytics back-end is in place.
-engine::Routine Loader::SendGA() {
-    SDK::Analytics::AnalyticsController* router = analytics;
-    co_await engine::WaitUntil([router] { return router->IsInitialized(); });
-    router->ReportDesignEvent("install_app");
 }
 
 // The game scene follows this one and replaces it as soon as it has loaded.

@@ -45,7 +45,6 @@ public:
 
 private:
     void Play();
-    engine::Routine SendGA();
     engine::Routine LoadAsyncronously();
 
     std::vector<engine::Connection> connections_;

@@ -55,7 +55,8 @@ void StartEventJournal::Open(SDK::Analytics::AnalyticsController& analytics) {
         Store(nlohmann::json::array());
         return;
     }
-    // The router replays its queue as it comes up, so what is kept has been delivered by then.
+    // The router raises this inside the one commit that carries the events it replays, so the list goes
+    // with the reports it stands for.
     started_ = router_->OnInitialize.Connect([] { Store(nlohmann::json::array()); });
 }
 

@@ -18,6 +18,8 @@ Engine::Engine(EngineOptions options)
       prefs_(std::make_unique<SettingsStore>(SettingsDatabase(options.dataFolder))),
       eventLog_(std::make_unique<EventLog>(SettingsDatabase(options.dataFolder))),
       settings_(std::move(options.settings)) {
+    // Both on the one database file: a settings commit carries the events appended before it.
+    prefs_->SetCommitCompanion(eventLog_.get());
     Time::Reset();
     g_engine = this;  // the default services read their settings through the running engine
     const nlohmann::json web = settings_.is_object() ? settings_.value("web", nlohmann::json()) : nlohmann::json();
@@ -30,6 +32,7 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     scene_.DestroyForSceneChange(true);
     services_.TearDown();
+    prefs_->SetCommitCompanion(nullptr);
     if (g_engine == this) g_engine = nullptr;
 }
 

@@ -62,7 +62,7 @@ void SettingsStore::Impl::EndGroup() {
     if (--depth > 0) return;
     if (failure == SQLITE_OK && connection->InTransaction()) {
         // The one place where a commit of the store completes: after it, the group's changes are on the disk.
-        const int result = connection->Commit();
+        const int result = CommitWithCompanion();
         if (result == SQLITE_OK) {
             changes.clear();
             if (persistent && onDurableWrite) onDurableWrite();
@@ -77,6 +77,22 @@ void SettingsStore::Impl::EndGroup() {
     }
     failure = SQLITE_OK;
     changes.clear();
+}
+
+// The companion's rows sit behind a savepoint, so a table it cannot write to never costs the store's
+// own changes.
+int SettingsStore::Impl::CommitWithCompanion() {
+    if (!companion || !persistent) return connection->Commit();
+    const bool saved = connection->Exec("SAVEPOINT companion") == SQLITE_OK;
+    const bool joined = saved && companion->WriteInto(connection->db());
+    if (saved && !joined) {
+        Log::Warning("Settings commit goes on without its companion rows: {0}", connection->Error());
+        connection->Exec("ROLLBACK TO companion");
+    }
+    if (saved) connection->Exec("RELEASE companion");
+    const int result = connection->Commit();
+    companion->Committed(joined && result == SQLITE_OK);
+    return result;
 }
 
 void SettingsStore::Impl::ReportFailure() {
@@ -135,7 +151,11 @@ std::optional<T> Typed(const std::optional<Value>& value, const std::string& key
 bool SettingsStore::HasKey(const std::string& key) const { return impl_->Fetch(key).has_value(); }
 
 int32_t SettingsStore::GetInt(const std::string& key, int32_t defaultValue) const {
-    return Typed<int32_t>(impl_->Fetch(key), key, "an integer").value_or(defaultValue);
+    return FindInt(key).value_or(defaultValue);
+}
+
+std::optional<int32_t> SettingsStore::FindInt(const std::string& key) const {
+    return Typed<int32_t>(impl_->Fetch(key), key, "an integer");
 }
 
 void SettingsStore::SetInt(const std::string& key, int32_t value) {
@@ -169,6 +189,8 @@ void SettingsStore::DeleteAll() { impl_->Record({StoreChange::Kind::DeleteAll, {
 void SettingsStore::Save() {}
 
 void SettingsStore::OnDurableWrite(std::function<void()> listener) { impl_->onDurableWrite = std::move(listener); }
+
+void SettingsStore::SetCommitCompanion(CommitCompanion* companion) { impl_->companion = companion; }
 
 std::vector<std::string> SettingsStore::Keys() const {
     std::vector<std::string> keys;

@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+struct sqlite3;
 
 namespace engine {
 
@@ -30,6 +33,8 @@ public:
     int32_t GetInt(const std::string& key) const { return GetInt(key, 0); }
     int32_t GetInt(const std::string& key, int32_t defaultValue) const;
     void SetInt(const std::string& key, int32_t value);
+    // Nullopt when the key is absent or holds another kind (with the warning).
+    std::optional<int32_t> FindInt(const std::string& key) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     // NaN cannot be stored (SQLite turns it into NULL): refused with a warning, the old value stays.
     void SetFloat(const std::string& key, float value);
@@ -60,6 +65,20 @@ public:
     private:
         SettingsStore& store_;
     };
+
+    // Rows of another table of the same database file that go into each of the store's commits, so what
+    // the store marks as done never reaches the disk before the rows it stands for (the event log's
+    // reports). The companion writes inside the commit's transaction on the store's connection; rows it
+    // cannot write are left out of that commit, which goes on without them. One companion; null removes it.
+    class CommitCompanion {
+    public:
+        virtual ~CommitCompanion() = default;
+        // Writes what is due into the open transaction; false when that failed.
+        virtual bool WriteInto(sqlite3* db) = 0;
+        // The commit ended: its rows are on the disk (true), or were not kept (false).
+        virtual void Committed(bool durable) = 0;
+    };
+    void SetCommitCompanion(CommitCompanion* companion);
 
     // False when changes stay in memory for this run (the file could only be read, or refused a commit).
     bool IsPersistent() const;

@@ -31,6 +31,7 @@ struct SettingsStore::Impl {
     int failure = SQLITE_OK;
     std::string failed;
     std::function<void()> onDurableWrite;  // never called for a store kept in memory
+    CommitCompanion* companion = nullptr;   // never asked for a store kept in memory
 
     static std::unique_ptr<Impl> Create(const std::filesystem::path& file);
 
@@ -44,6 +45,7 @@ struct SettingsStore::Impl {
     }
 
 private:
+    int CommitWithCompanion();
     void ReportFailure();
     void GoOnInMemory();
     bool Salvage(const std::string& problem);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS event_log (seq INTEGER PRIMARY KEY AUTOINCREMENT, at TEXT DEFAULT "
     "(strftime('%Y-%m-%dT%H:%M:%fZ','now')), service TEXT, kind TEXT, name TEXT, params TEXT)";
+
+constexpr const char* kInsert = "INSERT INTO event_log (service, kind, name, params) VALUES (?, ?, ?, ?)";
 
 // The table is a record for looking back over recent play; unbounded it would lengthen every start (the
 // store's check reads the whole file) and fill the phone, so only the newest events are kept.
@@ -63,8 +66,7 @@ EventLog::EventLog(std::filesystem::path databaseFile) : impl_(std::make_unique<
         // fsync that every settings write pays.
         sqlite3_exec(impl_->db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(impl_->db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(impl_->db, "INSERT INTO event_log (service, kind, name, params) VALUES (?, ?, ?, ?)", -1,
-                           &impl_->insert, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(impl_->db, kInsert, -1, &impl_->insert, nullptr) != SQLITE_OK) {
         Log::Error("Event log unavailable in {0}: {1}; events are kept in memory only", databaseFile.string(),
                    impl_->db ? sqlite3_errmsg(impl_->db) : "cannot open");
         impl_ = std::make_unique<Impl>();
@@ -99,16 +101,7 @@ void EventLog::FlushLocked() const {
     }
     if (written_ == events_.size()) return;
     int result = sqlite3_exec(impl_->db, "BEGIN", nullptr, nullptr, nullptr);
-    for (; result == SQLITE_OK && written_ < events_.size(); ++written_) {
-        const DeliveredEvent& event = events_[written_];
-        const std::string params = event.params.dump();
-        sqlite3_bind_text(impl_->insert, 1, event.service.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(impl_->insert, 2, event.kind.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(impl_->insert, 3, event.name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(impl_->insert, 4, params.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(impl_->insert) != SQLITE_DONE) result = sqlite3_errcode(impl_->db);
-        sqlite3_reset(impl_->insert);
-    }
+    if (result == SQLITE_OK) result = InsertUnwritten(impl_->db, impl_->insert, written_);
     if (result == SQLITE_OK) result = sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr);
     if (result == SQLITE_OK) return;
     const bool refused = settings::IsRefusal(result);
@@ -117,6 +110,38 @@ void EventLog::FlushLocked() const {
     if (sqlite3_get_autocommit(impl_->db) == 0) sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
     written_ = events_.size();
     if (refused) impl_ = std::make_unique<Impl>();
+}
+
+int EventLog::InsertUnwritten(sqlite3* db, sqlite3_stmt* insert, std::size_t& next) const {
+    for (; next < events_.size(); ++next) {
+        const DeliveredEvent& event = events_[next];
+        const std::string params = event.params.dump();
+        sqlite3_bind_text(insert, 1, event.service.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, event.kind.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, event.name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, params.c_str(), -1, SQLITE_TRANSIENT);
+        const int result = sqlite3_step(insert);
+        sqlite3_reset(insert);
+        if (result != SQLITE_DONE) return sqlite3_errcode(db);
+    }
+    return SQLITE_OK;
+}
+
+// A log kept in memory has nothing to add; its events stay out of the database as before.
+bool EventLog::WriteInto(sqlite3* db) {
+    std::lock_guard lock(mutex_);
+    if (!impl_->insert) return true;
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr) != SQLITE_OK) return false;
+    inCommit_ = written_;
+    const int result = InsertUnwritten(db, insert, inCommit_);
+    sqlite3_finalize(insert);
+    return result == SQLITE_OK;
+}
+
+void EventLog::Committed(bool durable) {
+    std::lock_guard lock(mutex_);
+    if (durable) written_ = std::max(written_, inCommit_);
 }
 
 std::vector<DeliveredEvent> EventLog::Events() const {

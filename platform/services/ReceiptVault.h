@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -27,7 +28,9 @@ public:
 
     // In the order the purchases were made.
     const std::vector<ReceiptRecord>& Records() const { return records_; }
-    // "LS.1", "LS.2", ...: never handed out twice, refunded receipts included.
+    // "LS.1", "LS.2", ...: never handed out twice, refunded receipts included; the next after both the
+    // stored counter and the highest receipt, so a lost or damaged counter cannot hand out a number again.
+    // Held at the largest number, with an error line.
     std::string NextTransactionId();
 
     void Add(const ReceiptRecord& record);
@@ -39,6 +42,10 @@ private:
     // Runs one statement with text bindings; false (with an error line) when it fails.
     bool Execute(const char* sql, const std::vector<std::string>& bindings);
     void Load();
+    int64_t StoredCounter(int64_t highestReceipt) const;
+    void SalvageOtherShape();
+    // (carried, found)
+    std::pair<int, int> CarryReceiptsFrom(const std::string& table);
     void LoadReadOnly(const std::filesystem::path& databaseFile);
 
     std::unique_ptr<Impl> impl_;

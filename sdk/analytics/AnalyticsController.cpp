@@ -56,8 +56,13 @@ engine::Routine AnalyticsController::InitializationSequence() {
     co_await WaitForStartup("FacebookController", [this] { return facebook_->IsInitialized(); });
     StartAppsFlyerAndGameAnalytics();
     co_await WaitForStartup("GAController", [this] { return gameAnalytics_->IsInitialized(); });
-    FlushGameplayEvents();
-    CompleteInitialization();
+    {
+        // What listeners store as the router comes up (the start-up reports' pending list, cleared) and
+        // the queued events it replays reach the disk in one commit: neither lost nor sent twice.
+        engine::SettingsStore::WriteGroup replay(engine::Prefs());
+        FlushGameplayEvents();
+        CompleteInitialization();
+    }
 
     co_await WaitForStartup("AdsController", [] { return Monetization::Ads::AdsController::Instance() != nullptr; });
     ConnectAds();

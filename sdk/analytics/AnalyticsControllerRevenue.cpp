@@ -12,6 +12,7 @@
 #include "platform/engine/FromChars.h"
 #include "platform/engine/Log.h"
 #include "sdk/BuildSwitches.h"
+#include "sdk/StoredTransactions.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "sdk/analytics/gameanalytics/GAController.h"
@@ -65,31 +66,9 @@ double DoubleOf(const Decimal& decimal) {
 
 std::string TransactionOf(const Product& product) { return product.product ? product.product->transactionID : ""; }
 
-std::vector<std::string> ReportedPurchases() {
-    const nlohmann::json stored =
-        nlohmann::json::parse(engine::Prefs().GetString(kReportedPurchasesKey, "[]"), nullptr, false);
-    std::vector<std::string> transactions;
-    if (!stored.is_array()) return transactions;
-    for (const auto& t : stored) {
-        if (t.is_string()) transactions.push_back(t.get<std::string>());
-    }
-    return transactions;
-}
-
-bool AlreadyReported(const std::string& transaction) {
-    if (transaction.empty()) return false;
-    const std::vector<std::string> reported = ReportedPurchases();
-    return std::find(reported.begin(), reported.end(), transaction) != reported.end();
-}
-
-void MarkReported(const std::string& transaction) {
-    if (transaction.empty()) return;
-    std::vector<std::string> reported = ReportedPurchases();
-    reported.push_back(transaction);
-    if (reported.size() > kReportedPurchasesKept) reported.erase(reported.begin());
-    engine::SettingsStore& prefs = engine::Prefs();
-    prefs.SetString(kReportedPurchasesKey, nlohmann::json(reported).dump());
-    prefs.Save();
+const StoredTransactions& Reported() {
+    static const StoredTransactions reported(kReportedPurchasesKey, kReportedPurchasesKept);
+    return reported;
 }
 #endif
 
@@ -235,12 +214,14 @@ void AnalyticsController::AutoReportIAPRevenue(const Product* product, bool purc
     try {
         if (!product) throw std::invalid_argument("no product");
         const std::string transaction = TransactionOf(*product);
-        if (AlreadyReported(transaction)) {
+        if (Reported().Contains(transaction)) {
             engine::Log::Info("ReportIAPRevenue: {0} transaction {1} reported already", id, transaction);
             return;
         }
+        // The events ride on the commit of the mark, so neither is on the disk without the other.
+        engine::SettingsStore::WriteGroup report(engine::Prefs());
         ReportIAPRevenueKeys(*product);
-        MarkReported(transaction);
+        Reported().Add(transaction);
     } catch (const std::exception& error) {
         SetCustomKey("ReportIAPRevenueError", fmt::format("product:{0} {1}", id, error.what()), true);
         engine::Log::Error("ReportIAPRevenueError: {0}", error.what());

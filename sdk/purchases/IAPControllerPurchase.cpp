@@ -3,12 +3,24 @@
 #include <limits>
 #include <utility>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/services/System.h"
+#include "sdk/StoredTransactions.h"
 #include "sdk/purchases/IAPController.h"
 
 namespace SDK::Monetization::IAP {
+namespace {
+
+// The store transactions the game has taken delivery of. The store hands a purchase over again until it
+// hears it was taken (after a kill in between, at the next start); this record answers that repeat.
+const StoredTransactions& Delivered() {
+    static const StoredTransactions delivered("IAPDeliveredPurchases", 200);
+    return delivered;
+}
+
+}  // namespace
 
 Product* IAPController::GetProduct(const std::string& id) {
     return const_cast<Product*>(std::as_const(*this).GetProduct(id));
@@ -74,6 +86,15 @@ engine::PurchaseProcessingResult IAPController::ProcessPurchase(const engine::Pu
                              purchase.purchasedProduct ? purchase.purchasedProduct->definition.id : std::string());
         return engine::PurchaseProcessingResult::Complete;
     }
+    const std::string& transaction = purchase.purchasedProduct->transactionID;
+    if (Delivered().Contains(transaction)) {
+        engine::Log::Info("IAP {0} transaction {1} delivered already; completed again", entry->id, transaction);
+        return engine::PurchaseProcessingResult::Complete;
+    }
+    // The record of the delivery and whatever the game stores on it (the flag, the revenue reports) are
+    // one commit: a kill leaves either the whole delivery or none of it.
+    engine::SettingsStore::WriteGroup delivery(engine::Prefs());
+    Delivered().Add(transaction);
     OnPurchase.Invoke(*entry, true);
     return engine::PurchaseProcessingResult::Complete;
 }

@@ -2,6 +2,7 @@
 // the play button's gate and the way into the game scene.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "gameplay/PrefsKeys.h"
@@ -178,4 +179,50 @@ TEST(Loader, AnUnreadablePendingRecordIsDroppedWithAWarning) {
     for (const auto& line : engine::Log::Captured()) warned |= line.text.find("cannot be read and are dropped") != std::string::npos;
     EXPECT_TRUE(warned);
     EXPECT_FALSE(s.prefs().HasKey(PrefsKeys::PendingStartEvents));
+}
+
+// The design event of the install no longer waits on the start-up scene, which a tap before the router is
+// up ends: it goes out with the other start-up reports.
+TEST(Loader, APlayTapBeforeTheRouterIsUpStillSendsTheInstallDesignEvent) {
+    GameSession s = AtStartView();
+    ASSERT_FALSE(SDK::Analytics::AnalyticsController::Instance()->IsInitialized());
+    ASSERT_TRUE(s.runner().Tap("PlayButton"));
+    ASSERT_TRUE(s.StepUntil([&] { return s.engine().scenes().ActiveSceneName() == "Game"; }));
+    ASSERT_TRUE(RouterUp(s));
+    s.Frames(2);
+    EXPECT_EQ(Delivered(s, "design", "install_app"), 1);
+    EXPECT_EQ(Delivered(s, "event", "install_app"), 1);
+    EXPECT_EQ(Delivered(s, "design", "terms_accepted"), 1);
+}
+
+// After the first start the switches are hidden: terms that read as not accepted would keep play dimmed.
+TEST(Loader, TermsLostOrUnreadableAfterTheFirstStartAreAskedForAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::SettingsStore&)> damage;
+    } cases[] = {
+        {"missing", [](engine::SettingsStore& p) { p.DeleteKey(PrefsKeys::TermsAndPolicy); }},
+        {"unreadable", [](engine::SettingsStore& p) { p.SetString(PrefsKeys::TermsAndPolicy, "yes"); }},
+        {"unreadable", [](engine::SettingsStore& p) { p.SetFloat(PrefsKeys::TermsAndPolicy, 1.0f); }},
+        {"off", [](engine::SettingsStore& p) { p.SetInt(PrefsKeys::TermsAndPolicy, 0); }},
+    };
+    for (const Case& c : cases) {
+        GameSession s = AtStartView();
+        Click(s, "ConsentToggle");
+        ASSERT_TRUE(s.PressPlay()) << c.what;
+        ASSERT_TRUE(s.Restart(c.damage)) << c.what;
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning,
+                                          std::string("Stored termsAndPolicy is ") + c.what + " after the first start"))
+            << c.what;
+        EXPECT_TRUE(TheLoader(s).askForConsent) << c.what;
+        EXPECT_TRUE(Shown(s, "TermsToggle")) << c.what;
+        EXPECT_TRUE(Shown(s, "ConsentToggle")) << c.what;
+        EXPECT_TRUE(TheLoader(s).terms->isOn()) << c.what;
+        EXPECT_FALSE(TheLoader(s).consent->isOn()) << "the answer given before stays, " << c.what;
+        EXPECT_TRUE(TheLoader(s).play->Interactable()) << c.what;
+        ASSERT_TRUE(s.PressPlay()) << c.what;
+        EXPECT_EQ(s.prefs().GetInt(PrefsKeys::TermsAndPolicy, -1), 1) << c.what;
+        EXPECT_EQ(s.prefs().GetInt(PrefsKeys::AllowConsent, -1), 0) << c.what;
+        EXPECT_EQ(Delivered(s, "event", "terms_accepted"), 0) << "reported once, at the first start; " << c.what;
+    }
 }

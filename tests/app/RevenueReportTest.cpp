@@ -1,10 +1,13 @@
 // Purchase revenue in the running game: buying remove-ads reports it under the purchase keys and as a
 // business event, and the next start of the game reports nothing again.
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "gameplay/GameManager.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "sdk/purchases/IAPController.h"
 #include "support/GameSession.h"
@@ -71,4 +74,55 @@ TEST(RevenueReport, ABoughtProductIsReportedOnceAndNotAgainAtTheNextStart) {
     session.Frames(10);
     EXPECT_TRUE(Sent(session, "gameplay-analytics", "business").empty());
     for (const auto& event : Sent(session, "analytics", "event")) EXPECT_FALSE(event.params.contains("product")) << event.name;
+}
+
+namespace {
+
+std::size_t PurchaseRevenueStored(GameSession& session) {
+    std::size_t n = 0;
+    for (const auto& event : session.engine().eventLog().StoredEvents()) {
+        n += event.service == "analytics" && event.kind == "event" && event.params.contains("product");
+    }
+    return n;
+}
+
+// As a game killed after taking delivery, before the store heard of it, leaves its receipt.
+void Unacknowledge(const std::filesystem::path& database) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE store_receipts SET acknowledged = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+// Both of the game's records of a purchase damaged before it is bought and again before the store hands
+// it over a second time: each damaged record read is replaced with a line by what it still names, the
+// other record still tells, and the revenue stays reported once.
+TEST(RevenueReport, ADamagedPurchaseRecordIsReplacedAndTheRevenueReportedOnce) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const char* key : {"AnalyticsReportedPurchases", "IAPDeliveredPurchases"}) {
+        for (const std::string& stored : {std::string("LS.1"), std::string(R"({"LS.1": true})"), deep}) {
+            const std::string what = std::string(key) + " = " + stored.substr(0, 20);
+            const std::string line = std::string("Stored ") + key + " is not a list of transactions; replaced";
+            GameSession session(json{{"store", {{"purchaseAnswer", "confirm"}}},
+                                     {"analytics", {{"autoReportRevenueConverter", false}, {"startupTimeoutSeconds", 1}}}});
+            ASSERT_TRUE(RouterListensToPurchases(session));
+            session.prefs().SetString(key, stored);
+            ASSERT_TRUE(session.runner().Load(R"({"actions": [{"tap": "NoAdsButton"}, {"wait": 0.5}]})") &&
+                        session.runner().Run());
+            EXPECT_EQ(PurchaseRevenueStored(session), 2u) << what;
+            EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, line)) << what;
+            EXPECT_EQ(session.prefs().GetString(key), R"(["LS.1"])") << what;
+
+            Unacknowledge(session.prefs().File());
+            session.prefs().SetString(key, stored);
+            ASSERT_TRUE(session.Restart()) << what;
+            ASSERT_TRUE(RouterListensToPurchases(session)) << what;
+            ASSERT_TRUE(session.StepUntil([] { return Logged("IAP restored."); })) << what;
+            session.Frames(10);
+            EXPECT_EQ(PurchaseRevenueStored(session), 2u) << what;
+            EXPECT_TRUE(session.game().RemoveAds()) << what;
+        }
+    }
 }

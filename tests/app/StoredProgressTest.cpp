@@ -12,6 +12,7 @@
 #include "interface/GameScreen.h"
 #include "platform/engine/Text.h"
 #include "support/FaultInjectingVfs.h"
+#include "support/FrozenFolders.h"
 #include "support/GameSession.h"
 
 using engine::Log;
@@ -120,30 +121,19 @@ TEST(StoredProgress, ASolveKilledAtAnyWriteOrSyncLeavesTheStoredProgressWhole) {
     FaultInjectingVfs vfs;
     GameSession s;
     const fs::path file = s.prefs().File();
-    testsupport::TempFolder copies;
-    std::vector<fs::path> frozen;
-    vfs.OnEachPoint([&](FaultInjectingVfs::Point, int, const std::string&) {
-        const fs::path copy = copies / std::to_string(frozen.size());
-        fs::create_directory(copy);
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            fs::path from = file;
-            from += suffix;
-            if (fs::exists(from)) fs::copy_file(from, copy / (file.filename().string() + suffix));
-        }
-        frozen.push_back(copy / file.filename());
-    });
+    testsupport::FrozenFolders frozen(vfs);
     ASSERT_TRUE(s.runner().Solve());
     s.Frames(2);
-    vfs.Reset();
-    ASSERT_FALSE(frozen.empty());
+    frozen.Stop();
+    ASSERT_FALSE(frozen.copies().empty());
     int after = 0;
-    for (const fs::path& copy : frozen) {
-        const Progress progress = ProgressIn(copy);
-        EXPECT_NE(progress, Progress::Mixed) << copy;
+    for (const testsupport::FrozenFolders::Copy& copy : frozen.copies()) {
+        const Progress progress = ProgressIn(copy.folder / file.filename());
+        EXPECT_NE(progress, Progress::Mixed) << copy.folder;
         after += progress == Progress::After;
     }
     EXPECT_EQ(ProgressIn(file), Progress::After);
-    EXPECT_LT(after, static_cast<int>(frozen.size())) << "some point came before the commit";
+    EXPECT_LT(after, static_cast<int>(frozen.copies().size())) << "some point came before the commit";
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
@@ -72,4 +74,60 @@ TEST(EventLog, TheNextRunKeepsOnlyTheNewestEvents) {
     ASSERT_EQ(stored.size(), 20001u);
     EXPECT_EQ(stored.front().name, "5");
     EXPECT_EQ(stored.back().name, "after");
+}
+
+namespace {
+
+// Events another reader of the file sees, as the next start would after a kill: what is durable.
+std::vector<std::string> DurableNames(const std::filesystem::path& database) {
+    std::vector<std::string> names;
+    for (const auto& event : engine::EventLog(database).StoredEvents()) names.push_back(event.name);
+    return names;
+}
+
+}  // namespace
+
+// A mark stored for a report (a purchase's revenue, a replayed start-up event) must not reach the disk
+// before the report: the settings commit takes the events appended so far with it.
+TEST(EventLog, ASettingsCommitTakesTheEventsAppendedBeforeIt) {
+    testsupport::TempFolder dir;
+    const auto database = dir / "settings.sqlite";
+    engine::SettingsStore store(database);
+    engine::EventLog log(database);
+    store.SetCommitCompanion(&log);
+    log.Append({"analytics", "event", "iap_revenue"});
+    EXPECT_TRUE(DurableNames(database).empty()) << "not before a flush or a commit";
+    {
+        engine::SettingsStore::WriteGroup group(store);
+        log.Append({"analytics", "event", "app_revenue"});
+        store.SetString("AnalyticsReportedPurchases", "[\"LS.1\"]");
+        EXPECT_TRUE(DurableNames(database).empty()) << "the group has not ended";
+    }
+    EXPECT_EQ(DurableNames(database), (std::vector<std::string>{"iap_revenue", "app_revenue"}));
+    log.Append({"analytics", "event", "level_start"});
+    log.Flush();
+    EXPECT_EQ(DurableNames(database), (std::vector<std::string>{"iap_revenue", "app_revenue", "level_start"}))
+        << "each event once";
+    store.SetCommitCompanion(nullptr);
+}
+
+// The events' table gone (another writer, a damaged file): the settings change is still committed, with
+// a warning, and the events stay in the log's own hands.
+TEST(EventLog, ASettingsCommitGoesOnWhenTheEventsCannotJoinIt) {
+    testsupport::TempFolder dir;
+    const auto database = dir / "settings.sqlite";
+    engine::SettingsStore store(database);
+    engine::EventLog log(database);
+    store.SetCommitCompanion(&log);
+    engine::Log::ClearCapture();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE event_log RENAME TO event_log_aside", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    log.Append({"analytics", "event", "iap_revenue"});
+    store.SetInt("removeAds", 1);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Settings commit goes on without its companion rows"));
+    EXPECT_EQ(engine::SettingsStore(database).GetInt("removeAds"), 1);
+    EXPECT_EQ(log.Events().size(), 1u);
+    store.SetCommitCompanion(nullptr);
 }

@@ -64,7 +64,7 @@ public:
         engine::Log::ClearCapture();
         auto settings = application::LoadSettings({});
         if (overrides_.is_object()) engine::MergeSettings(*settings, overrides_);  // {} is no overrides
-        engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{folder_ / "data", std::move(*settings)});
+        engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{data_, std::move(*settings)});
         if (seed) seed(engine_->prefs());
         application::RegisterScenes(engine_->scenes());
         backend_ = std::make_unique<engine::HeadlessBackend>(*engine_, step_);
@@ -84,6 +84,13 @@ public:
         });
         return runner_->Tap("PlayButton") && StepUntil([this] { return !Level().empty() && !Screens().empty(); });
     }
+
+    // Restart on another data folder (a copy of this one as a kill left it), which later restarts keep.
+    bool RestartOn(std::filesystem::path data, Seed seed = {}) {
+        data_ = std::move(data);
+        return Restart(std::move(seed));
+    }
+    const std::filesystem::path& DataFolder() const { return data_; }
 
     engine::Engine& engine() { return *engine_; }
     engine::HeadlessBackend& backend() { return *backend_; }
@@ -176,6 +183,7 @@ private:
     }
 
     TempFolder folder_;
+    std::filesystem::path data_ = folder_ / "data";
     nlohmann::json overrides_;
     bool pressPlay_ = true;
     float step_ = kStep;
