@@ -72,15 +72,15 @@ void OpenedAddressNotice::Show(const std::string& url) {
     const Description description = Describe(url);
     GameObject* root = overlay::Canvas(scene, kName);
     root->AddComponent<OpenedAddressNotice>();
-    GameObject* card = &overlay::Panel(scene, root, "OpenedAddressCard", {0.0f, 0.0f}, {500.0f, 120.0f}, overlay::kPanel)
+    GameObject* card = &overlay::Panel(scene, root, "OpenedAddressCard", {0.0f, 0.0f}, {500.0f, 130.0f}, overlay::kPanel)
                             ->gameObject();
     auto* rect = card->GetComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
     rect->anchoredPosition = {0.0f, -90.0f};
     card->GetComponent<Image>()->raycastTarget = false;
-    overlay::Label(scene, card, "OpenedAddressHeading", description.heading, {0.0f, 24.0f}, {470.0f, 40.0f}, 26,
+    overlay::Label(scene, card, "OpenedAddressHeading", description.heading, {0.0f, 32.0f}, {470.0f, 40.0f}, 26,
                    overlay::kInk, true);
-    overlay::Label(scene, card, "OpenedAddressDetail", description.detail, {0.0f, -24.0f}, {470.0f, 52.0f}, 18,
+    overlay::Label(scene, card, "OpenedAddressDetail", description.detail, {0.0f, -22.0f}, {470.0f, 52.0f}, 18,
                    overlay::kMuted);
 }
 

@@ -33,7 +33,7 @@ ReviewSheet* ReviewSheet::Show(Scene& scene, const std::string& productName, std
                             ->gameObject();
     const std::string title = productName.empty() ? "Rate this app" : "Rate " + productName;
     overlay::Label(scene, card, "ReviewSheetTitle", title, {0.0f, 150.0f}, {440.0f, 56.0f}, 34, overlay::kInk, true);
-    overlay::Label(scene, card, "ReviewSheetMessage", "Tell others what you think", {0.0f, 100.0f}, {440.0f, 40.0f},
+    overlay::Label(scene, card, "ReviewSheetMessage", "Tell others what you think", {0.0f, 94.0f}, {440.0f, 40.0f},
                    24, overlay::kMuted);
     for (int star = 1; star <= 5; ++star) {
         const float x = (static_cast<float>(star) - 3.0f) * kStarPitch;
@@ -43,7 +43,7 @@ ReviewSheet* ReviewSheet::Show(Scene& scene, const std::string& productName, std
         button->targetGraphic = face;
         button->onClick.AddListener([sheet, star] { sheet->ChooseStars(star); });
         sheet->starMarks_[static_cast<std::size_t>(star - 1)] =
-            overlay::Label(scene, &face->gameObject(), name + "Mark", "\u2605", {}, kStarSize, 58, kStarOff);
+            overlay::Label(scene, &face->gameObject(), name + "Mark", "\u2605", {}, kStarSize, 52, kStarOff);
     }
     overlay::FaceButton(scene, card, "ReviewNotNowButton", "Not now", {-110.0f, -120.0f}, {190.0f, 72.0f},
                         overlay::kQuiet)

@@ -29,9 +29,9 @@ StoreOverlay* StoreOverlay::Show(Scene& scene, const StoreProduct& product, std:
 
     GameObject* panel = &overlay::Panel(scene, root, "StorePanel", {}, {460.0f, 400.0f}, overlay::kPanel)->gameObject();
     const std::string title = product.metadata ? product.metadata->localizedTitle : product.definition.id;
-    overlay::Label(scene, panel, "StoreProductTitle", title, {0.0f, 120.0f}, {420.0f, 60.0f}, 34, overlay::kInk, true);
+    overlay::Label(scene, panel, "StoreProductTitle", title, {0.0f, 130.0f}, {420.0f, 60.0f}, 34, overlay::kInk, true);
     if (product.metadata && !product.metadata->localizedDescription.empty()) {
-        overlay::Label(scene, panel, "StoreProductDescription", product.metadata->localizedDescription, {0.0f, 60.0f},
+        overlay::Label(scene, panel, "StoreProductDescription", product.metadata->localizedDescription, {0.0f, 66.0f},
                        {420.0f, 50.0f}, 22, overlay::kInk);
     }
     overlay::Label(scene, panel, "StoreProductPrice", PriceText(product), {0.0f, 0.0f}, {420.0f, 60.0f}, 40,
