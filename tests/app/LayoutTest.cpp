@@ -283,7 +283,7 @@ bool ShowRatingSheet(GameSession& session) {
     engine::ReviewService& review = engine::Service<engine::ReviewService>();
     const auto request = review.RequestReviewFlow();
     if (!session.StepUntil([&] { return request->IsDone(); })) return false;
-    const auto launch = review.LaunchReviewFlow(request->Info());
+    const auto launch = review.LaunchReviewFlow(request->Info());  // held: a flow nobody waits for shows nothing
     return session.StepUntil([&] { return session.ButtonNamed("ReviewNotNowButton") != nullptr; });
 }
 
