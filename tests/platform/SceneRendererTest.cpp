@@ -199,7 +199,8 @@ TEST_F(SceneRendererTest, CurvedPolylineHasNoCracksBetweenItsPieces) {
 
 // A close-up of a stroke's edge, at the scales windows of every size draw it (width, sample spacing and
 // where the samples fall between pixels all vary): the body is whole, the outside clear, and the edge
-// fades outwards only, so of two neighbouring pixels the one nearer the middle is never the darker. A
+// fades outwards only, so of two neighbouring pixels the one nearer the middle is never the darker and
+// two as far out are about as bright. A
 // software renderer puts every vertex on a whole pixel: an edge faded over a single pixel showed dark
 // ticks there, pixels of the edge, even inside it, left at half their brightness, or at the background's
 // where the renderer dropped two triangles it took for a rectangle.
@@ -251,7 +252,8 @@ TEST_F(SceneRendererTest, AStrokesEdgeFadesOutwardsWithoutDarkTicksAtEveryScale)
                 for (const auto& [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
                     const float nd = distance(nx, ny);
                     const int neighbour = Pixel(nx, ny).r;
-                    const bool tick = (d < nd - 0.6f && value < neighbour - 24) || (nd < d - 0.6f && neighbour < value - 24);
+                    const bool tick = (d < nd - 0.6f && value < neighbour - 24) || (nd < d - 0.6f && neighbour < value - 24) ||
+                                      (std::fabs(d - nd) < 0.1f && std::abs(value - neighbour) > 48);
                     if (tick && ticks++ == 0) first = std::to_string(x) + "," + std::to_string(y);
                 }
             }
