@@ -26,13 +26,13 @@ public:
     // Answers; a cancel takes the overlay away at once, a purchase after its complete state. Later
     // answers do nothing.
     void Answer(bool confirmed);
-    bool Completed() const { return completeLeft_ >= 0.0f; }
 
 protected:
     void Update() override;
     void OnDestroy() override;
 
 private:
+    bool Completed() const { return completeLeft_ >= 0.0f; }
     void ShowComplete();
 
     std::function<void(bool)> answer_;
