@@ -30,6 +30,11 @@ namespace {
 
 // The strip at the foot of the screen that the banner advertisement takes; nothing of the game lies there.
 constexpr float kBannerStrip = 90.0f;
+// Kept clear between the banner and every tap target, so a tap meant for the game never lands on the ad.
+constexpr float kBannerClearance = 48.0f;
+
+// The centre height of an element of this height that sits on the clearance above the banner.
+constexpr float AboveBanner(float height) { return kBannerStrip + kBannerClearance + height / 2.0f; }
 // On the 540 × 960 reference screen the figure fills the middle, from 240 units above the foot to 240
 // below the top; that is the tightest of every supported shape (a narrower screen sees more of the world,
 // a taller one has more canvas units), so what stays within 240 units of its edge never meets the figure.
@@ -69,7 +74,8 @@ private:
         auto* screen = object->AddComponent<GameScreen>();
         // Takes the end of a stroke off the figure, so a failed stroke can sound.
         build_.Cover(object, "Playfield", palette::kClear);
-        screen->level = build_.Text(object, "LevelCaption", "Level 1", {layout::kTop, {0, -104}, {300, 64}}, 44,
+        // Room for a bonus group's title on two lines, clear of the gear and its fold-out beside it.
+        screen->level = build_.Text(object, "LevelCaption", "Level 1", {layout::kTop, {0, -100}, {300, 104}}, 40,
                                     palette::kInk, true);
         BonusProgressBar(object, *screen);
         NoAdsLayout(object);
@@ -81,7 +87,7 @@ private:
 
     // The bar under the caption while a bonus group is played, with the marks between its levels.
     void BonusProgressBar(GameObject* parent, GameScreen& screen) {
-        screen.progressbar = build_.Rect(parent, "BonusProgressBar", {layout::kTop, {0, -164}, {300, 22}});
+        screen.progressbar = build_.Rect(parent, "BonusProgressBar", {layout::kTop, {0, -178}, {300, 22}});
         build_.Cover(screen.progressbar, "BarBack", {1, 1, 1, 0.18f}, "Bar");
         screen.BarFilled = build_.Cover(screen.progressbar, "BarFilled", palette::kWarm, "Bar");
         screen.BarFilled->type = engine::Image::Type::Filled;
@@ -98,14 +104,14 @@ private:
     }
 
     void NoAdsLayout(GameObject* parent) {
-        GameObject* object = build_.Rect(parent, "NoAds", {layout::kBottomLeft, {72, kBannerStrip + 62}, {96, 96}});
+        GameObject* object = build_.Rect(parent, "NoAds", {layout::kBottomLeft, {72, AboveBanner(96)}, {96, 96}});
         out_.noAdsView = object->AddComponent<NoAdsView>();
         out_.noAdsView->buy = build_.IconButton(object, "NoAdsButton", "NoAds", {layout::kCentre, {}, {96, 96}},
                                                 palette::kIconFace);
     }
 
     void HintLayout(GameObject* parent) {
-        GameObject* object = build_.Rect(parent, "RewardedTip", {layout::kBottomRight, {-72, kBannerStrip + 62}, {100, 100}});
+        GameObject* object = build_.Rect(parent, "RewardedTip", {layout::kBottomRight, {-72, AboveBanner(100)}, {100, 100}});
         auto* view = object->AddComponent<RewardedTipView>();
         view->watch = build_.IconButton(object, "HintButton", "Bulb", {layout::kCentre, {}, {100, 100}}, palette::kWarm, 0.62f);
         view->tip = view->watch->gameObject().children().front()->GetComponent<engine::Image>();
@@ -117,9 +123,9 @@ private:
 
     void DebugLayout(GameObject* parent) {
         out_.completeLevelButton = build_.Button(parent, "CompleteLevelButton", "Complete",
-                                                 {layout::kBottom, {64, kBannerStrip + 40}, {120, 48}}, kDebugButton);
+                                                 {layout::kBottom, {64, AboveBanner(48)}, {120, 48}}, kDebugButton);
         out_.previousLevelButton = build_.Button(parent, "PreviousLevelButton", "Previous",
-                                                 {layout::kBottom, {-64, kBannerStrip + 40}, {120, 48}}, kDebugButton);
+                                                 {layout::kBottom, {-64, AboveBanner(48)}, {120, 48}}, kDebugButton);
         out_.fcmToken = build_.Rect(parent, "FcmToken", {layout::kTopLeft, {150, -24}, {280, 32}});
         build_.Cover(out_.fcmToken, "FcmTokenField", {0, 0, 0, 0.4f});
         build_.Text(out_.fcmToken, "FcmTokenText", "fcm token", {layout::kCentre, {}, {270, 32}}, 18, palette::kMuted);
@@ -171,11 +177,11 @@ private:
         screen->completeImg->fillMethod = engine::Image::FillMethod::Vertical;
         screen->percent = build_.Text(screen->notBonusObj, "Percent", "0 %", {layout::kCentre, {86, 14}, {170, 64}}, 48,
                                       palette::kWarm, true);
-        build_.Text(screen->notBonusObj, "PercentLabel", "to a bonus level", {layout::kCentre, {96, -34}, {200, 30}}, 20,
+        build_.Text(screen->notBonusObj, "PercentLabel", "to a bonus level", {layout::kCentre, {96, -40}, {200, 30}}, 20,
                     palette::kMuted);
 
         screen->next =
-            build_.Button(object, "NextButton", "Next", {layout::kBottom, {0, kBannerStrip + 62}, {320, 100}}, palette::kGoButton);
+            build_.Button(object, "NextButton", "Next", {layout::kBottom, {0, AboveBanner(100)}, {320, 100}}, palette::kGoButton);
     }
 
     void BonusOfferLayout(GameObject* root) {
@@ -198,16 +204,16 @@ private:
         auto* screen = object->AddComponent<RateScreen>();
         screen->review = out_.review;
         build_.Cover(object, "RateBackdrop", palette::kDim);
-        GameObject* card = &build_.Image(object, "RateCard", {layout::kCentre, {0, 20}, {460, 480}}, palette::kPanel, "Panel")
+        GameObject* card = &build_.Image(object, "RateCard", {layout::kCentre, {0, 20}, {460, 500}}, palette::kPanel, "Panel")
                                 ->gameObject();
-        build_.Text(card, "RateTitle", "Enjoying Penstroke?", {layout::kTop, {0, -100}, {420, 56}}, 32, palette::kInk, true);
-        build_.Text(card, "RateStars", "\u2605\u2605\u2605\u2605\u2605", {layout::kTop, {0, -176}, {400, 76}}, 60,
+        build_.Text(card, "RateTitle", "Enjoying Penstroke?", {layout::kTop, {0, -108}, {420, 56}}, 32, palette::kInk, true);
+        build_.Text(card, "RateStars", "\u2605\u2605\u2605\u2605\u2605", {layout::kTop, {0, -180}, {400, 72}}, 60,
                     palette::kGold);
         build_.Text(card, "RateMessage", "A rating in the store helps us make more puzzles.",
-                    {layout::kTop, {0, -254}, {380, 64}}, 24, palette::kMuted);
-        screen->positive = build_.Button(card, "RateYesButton", "Rate us", {layout::kBottom, {0, 140}, {320, 92}},
+                    {layout::kTop, {0, -256}, {380, 64}}, 24, palette::kMuted);
+        screen->positive = build_.Button(card, "RateYesButton", "Rate us", {layout::kBottom, {0, 158}, {320, 92}},
                                          palette::kGoButton);
-        screen->negative = build_.Button(card, "RateNoButton", "Not really", {layout::kBottom, {0, 62}, {280, 64}},
+        screen->negative = build_.Button(card, "RateNoButton", "Not really", {layout::kBottom, {0, 72}, {280, 64}},
                                          palette::kQuietButton);
         screen->close = build_.IconButton(card, "RateCloseButton", "Close", {layout::kTopRight, {-42, -42}, {60, 60}},
                                           palette::kIconFace, 0.5f);

@@ -54,7 +54,7 @@ void StartView(engine::Scene& scene, Loader& loader) {
     GameObject* canvas = build.Canvas("StartView", 0);
     Emblem(build, canvas);
     build.Text(canvas, "Title", "Penstroke", {layout::kTop, {0, -150}, {480, 96}}, 76, palette::kInk, true);
-    build.Text(canvas, "Tagline", "One stroke through every point", {layout::kTop, {0, -220}, {480, 40}}, 26,
+    build.Text(canvas, "Tagline", "One stroke through every point", {layout::kTop, {0, -228}, {480, 40}}, 26,
                palette::kMuted);
     loader.play = build.Button(canvas, "PlayButton", "Play", {layout::kBottom, {0, 330}, {320, 110}}, palette::kGoButton);
     loader.terms = build.Toggle(canvas, "TermsToggle", "I accept the terms of use and the privacy policy",

@@ -168,9 +168,13 @@ def close():
 
 
 def no_ads():
-    play = polygon([(52, 44), (52, 84), (86, 64)])
-    sign = union(ring_of(circle(64, 64, 50), 6), capsule(30, 30, 98, 98, 6))
-    return white(union(cut(play, capsule(30, 30, 98, 98, 12)), sign))
+    """A play triangle struck through. Drawn as small as 38 pixels across, so every part stays at least a
+    few of those pixels wide: a large triangle with rounded corners, a slash by its centroid, which
+    leaves two solid pieces either side of a clear gap, and no thin ring around them."""
+    play = polygon([(30, 22), (30, 106), (106, 64)])
+    slash = (14, 23.3, 104.7, 114)  # along y = x + 9.3, just by the centroid (55.3, 64)
+    rounded_play = lambda x, y: play(x, y) - 5
+    return white(union(cut(rounded_play, capsule(*slash, 11)), capsule(*slash, 6)))
 
 
 def video_badge():
@@ -190,7 +194,7 @@ PICTURES = {
     "Pill": (360, 100, pill(360, 100)),
     "Bar": (300, 22, pill(300, 22, lip=False)),
     "Column": (100, 392, panel(100, 392, 50)),
-    "Panel": (460, 480, panel(460, 480, 36)),
+    "Panel": (460, 500, panel(460, 500, 36)),
     "Toast": (440, 120, panel(440, 120, 28)),
     "Gear": (ICON, ICON, gear()),
     "Bulb": (ICON, ICON, bulb()),

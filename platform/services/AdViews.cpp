@@ -9,9 +9,12 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Text.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "platform/services/OverlayKit.h"
 
 namespace engine {
 namespace {
+
+using overlay::Label;
 
 constexpr Vector2 kReference{540.0f, 960.0f};
 constexpr Color kBackdrop{0.04f, 0.05f, 0.09f, 1.0f};
@@ -54,18 +57,6 @@ Image* Fill(RectTransform* rect, Color color) {
     auto* image = rect->gameObject().AddComponent<Image>();
     image->color = color;
     return image;
-}
-
-Text* Label(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, Vector2 at,
-            Vector2 size, int fontSize, Color color, bool bold = false) {
-    auto* label = Centred(scene, parent, name, {0.5f, 0.5f}, at, size)->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
 }
 
 Button* MakeButton(Image* face) {

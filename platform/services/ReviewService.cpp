@@ -3,11 +3,15 @@
 #include <array>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/services/EventLog.h"
 #include "platform/engine/ServiceRegistry.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/ReviewSheet.h"
+#include "platform/services/System.h"
 
 namespace engine {
 namespace {
@@ -27,6 +31,23 @@ ReviewErrorCode ErrorSetting(const char* pointer) {
     return ReviewErrorCode::NoError;
 }
 
+ReviewSheetAnswer SheetAnswerSetting() {
+    const std::string name = Setting<std::string>("/review/sheetAnswer", "submit");
+    if (name == "submit") return ReviewSheetAnswer::Submit;
+    if (name == "notNow") return ReviewSheetAnswer::NotNow;
+    if (name == "wait") return ReviewSheetAnswer::Wait;
+    Log::Warning("Review service: unknown sheet answer '{0}' at /review/sheetAnswer; using submit", name);
+    return ReviewSheetAnswer::Submit;
+}
+
+template <typename T>
+T SettingBetween(const char* pointer, T fallback, T low, T high) {
+    const T value = Setting<T>(pointer, fallback);
+    if (value >= low && value <= high) return value;
+    Log::Warning("Review service: {0} must lie between {1} and {2}; using {3}", pointer, low, high, fallback);
+    return fallback;
+}
+
 // An answer waiting for its latency to pass; it owns everything it needs, so the service may go first.
 // It belongs to whoever waits on the operation: once nobody does, it is dropped.
 struct PendingAnswer {
@@ -37,6 +58,9 @@ struct PendingAnswer {
     int framesLeft;
     double due;  // real time
     OwnerToken owner;
+    // A successful launch: the sheet shows when the latency has passed and the step ends with its answer.
+    std::optional<ReviewSheet::AutoAnswer> sheet;
+    bool showsSheet = false;
 };
 
 void Deliver(const PendingAnswer& answer) {
@@ -47,6 +71,23 @@ void Deliver(const PendingAnswer& answer) {
         {"review", answer.step, ReviewErrorCodeName(answer.error), {{"token", answer.info.token}}});
 }
 
+std::string ProductName() {
+    const SystemServices* system = Engine::Get().services().Find<SystemServices>();
+    return system ? system->ProductName() : std::string();
+}
+
+void ShowSheet(const PendingAnswer& answer) {
+    if (answer.operation.expired()) return;  // nobody waits for the flow any more
+    Log::Info("Local review: rating sheet shown");
+    ReviewSheet::Show(Engine::Get().scene(), ProductName(), answer.sheet, [answer](ReviewSheet::Result result) {
+        Service<EventLog>().Append(
+            {"review", "sheet_answer", result.submitted ? "submit" : "not_now", {{"stars", result.stars}}});
+        Log::Info("Local review: rating sheet {0}", result.submitted ? fmt::format("submitted with {0} stars", result.stars)
+                                                                      : std::string("closed, not now"));
+        Deliver(answer);
+    });
+}
+
 // Runs once a frame from the main-thread queue until the latency has passed.
 void Tick(PendingAnswer answer) {
     --answer.framesLeft;
@@ -54,6 +95,7 @@ void Tick(PendingAnswer answer) {
         Engine::Get().mainThread().Post(answer.owner, [answer] { Tick(answer); });
         return;
     }
+    if (answer.showsSheet) return ShowSheet(answer);
     Deliver(answer);
 }
 
@@ -83,7 +125,9 @@ LocalReviewService::Behaviour LocalReviewService::Behaviour::FromSettings() {
     const Behaviour defaults;
     return {Setting<int>("/review/latencyFrames", defaults.latencyFrames),
             Setting<float>("/review/latencySeconds", defaults.latencySeconds), ErrorSetting("/review/requestError"),
-            ErrorSetting("/review/launchError")};
+            ErrorSetting("/review/launchError"), SheetAnswerSetting(),
+            SettingBetween("/review/sheetStars", defaults.sheetStars, 1, 5),
+            SettingBetween("/review/sheetSeconds", defaults.sheetSeconds, 0.0f, 3600.0f)};
 }
 
 std::shared_ptr<ReviewOperation> LocalReviewService::RequestReviewFlow() {
@@ -99,17 +143,23 @@ std::shared_ptr<ReviewOperation> LocalReviewService::LaunchReviewFlow(const Revi
     if (issuedTokens_.erase(info.token) == 0) return Answer("launch_flow", ReviewErrorCode::InvalidRequest);
     if (behaviour.launchError != ReviewErrorCode::NoError) return Answer("launch_flow", behaviour.launchError);
     ++sheetsShown_;
-    Log::Info("Local review: rating sheet shown");
-    return Answer("launch_flow", ReviewErrorCode::NoError);
+    return Answer("launch_flow", ReviewErrorCode::NoError, {}, true);
+}
+
+std::optional<ReviewSheet::AutoAnswer> LocalReviewService::SheetAutoAnswer() const {
+    if (behaviour.sheetAnswer == ReviewSheetAnswer::Wait) return std::nullopt;
+    return ReviewSheet::AutoAnswer{{behaviour.sheetAnswer == ReviewSheetAnswer::Submit, behaviour.sheetStars},
+                                   behaviour.sheetSeconds};
 }
 
 std::shared_ptr<ReviewOperation> LocalReviewService::Answer(const char* step, ReviewErrorCode error,
-                                                            ReviewInfo info) const {
+                                                            ReviewInfo info, bool showsSheet) const {
     auto operation = std::make_shared<ReviewOperation>();
     PendingAnswer answer{operation, step, error, info, behaviour.latencyFrames,
-                         Time::RealtimeSinceStartupAsDouble() + behaviour.latencySeconds, operation};
+                         Time::RealtimeSinceStartupAsDouble() + behaviour.latencySeconds, operation,
+                         SheetAutoAnswer(), showsSheet};
     if (!Engine::Running()) {
-        Log::Warning("Review service: no frame loop is running; answering at once");
+        Log::Warning("Review service: no frame loop is running; answering at once, without a sheet");
         Deliver(answer);
         return operation;
     }

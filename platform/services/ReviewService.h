@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/ReviewSheet.h"
+
 namespace engine {
 
 enum class ReviewErrorCode : int32_t {
@@ -51,9 +53,14 @@ public:
     virtual std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info) = 0;
 };
 
+// What the rating sheet does when nobody taps it: submit `sheetStars`, say not now, or wait for a tap.
+enum class ReviewSheetAnswer { Submit, NotNow, Wait };
+
 // The local stand-in: answers after a latency of at least `latencyFrames` frames and `latencySeconds`
 // seconds of real time, through the main-thread queue, and fails either step with the configured code.
-// Every finished step is appended to the event log (service "review").
+// A launch that succeeds draws the rating sheet (ReviewSheet) above the game and completes when the sheet
+// is answered: by a tap, or by itself after `sheetSeconds` with `sheetAnswer`. Every finished step and
+// every answer of the sheet is appended to the event log (service "review").
 class LocalReviewService : public ReviewService {
 public:
     struct Behaviour {
@@ -61,9 +68,14 @@ public:
         float latencySeconds = 0.3f;
         ReviewErrorCode requestError = ReviewErrorCode::NoError;
         ReviewErrorCode launchError = ReviewErrorCode::NoError;
+        ReviewSheetAnswer sheetAnswer = ReviewSheetAnswer::Submit;
+        int sheetStars = 5;
+        float sheetSeconds = 0.0f;  // unscaled
 
         // From "/review/latencyFrames", "/review/latencySeconds", "/review/requestError" and
-        // "/review/launchError" (error names) of the settings file; an unknown name means NoError, with a warning.
+        // "/review/launchError" (error names), "/review/sheetAnswer" ("submit", "notNow" or "wait"),
+        // "/review/sheetStars" and "/review/sheetSeconds" of the settings file; an unknown name means
+        // NoError or submit, a number out of range the default, each with a warning.
         static Behaviour FromSettings();
     };
 
@@ -79,7 +91,9 @@ public:
     int SheetsShown() const { return sheetsShown_; }
 
 private:
-    std::shared_ptr<ReviewOperation> Answer(const char* step, ReviewErrorCode error, ReviewInfo info = {}) const;
+    std::optional<ReviewSheet::AutoAnswer> SheetAutoAnswer() const;
+    std::shared_ptr<ReviewOperation> Answer(const char* step, ReviewErrorCode error, ReviewInfo info = {},
+                                            bool showsSheet = false) const;
 
     std::set<uint64_t> issuedTokens_;
     uint64_t nextToken_ = 1;

@@ -1,97 +1,78 @@
 #include "platform/services/StoreOverlay.h"
 
-#include <fmt/format.h>
+#include <utility>
 
 #include "platform/engine/Button.h"
-#include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
 
 namespace engine {
 namespace {
 
-constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kPanel{0.97f, 0.97f, 0.98f, 1.0f};
-constexpr Color kInk{0.13f, 0.13f, 0.16f, 1.0f};
-constexpr Color kBuy{0.16f, 0.55f, 0.33f, 1.0f};
-constexpr Color kCancel{0.55f, 0.56f, 0.60f, 1.0f};
+constexpr Vector2 kButtonSize{180.0f, 70.0f};
 
-RectTransform* Place(Scene& scene, GameObject* parent, const std::string& name, Vector2 at, Vector2 size) {
-    auto* rect = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
-    rect->anchoredPosition = at;
-    rect->sizeDelta = size;
-    return rect;
-}
-
-Text* Label(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, Vector2 at,
-            Vector2 size, int fontSize, Color color) {
-    auto* label = Place(scene, parent, name, at, size)->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
-}
-
-Button* MakeButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& caption, Vector2 at,
-                   Color face) {
-    const Vector2 size{180.0f, 70.0f};
-    GameObject& object = Place(scene, parent, name, at, size)->gameObject();
-    auto* image = object.AddComponent<Image>();
-    image->color = face;
-    auto* button = object.AddComponent<Button>();
-    button->targetGraphic = image;
-    Label(scene, &object, name + "Caption", caption, {}, size, 30, Color::White())->bold = true;
-    return button;
+// The store's own text for the price ("0,99 €"), as the catalogue localises it.
+std::string PriceText(const StoreProduct& product) {
+    return product.metadata ? product.metadata->localizedPriceString : std::string();
 }
 
 }  // namespace
 
 StoreOverlay* StoreOverlay::Show(Scene& scene, const StoreProduct& product, std::function<void(bool)> answer) {
-    GameObject* root = scene.CreateObject("StoreOverlay");
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = kSortingOrder;
-    canvas->referenceResolution = {540.0f, 960.0f};
-    canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;  // the whole panel on every screen shape
-
+    GameObject* root = overlay::Canvas(scene, "StoreOverlay");
     // The shade takes every tap that misses the panel, so nothing of the game underneath reacts.
-    auto* shade = scene.CreateObject("StoreOverlayShade", root)->AddComponent<RectTransform>();
-    shade->anchorMin = {0.0f, 0.0f};
-    shade->anchorMax = {1.0f, 1.0f};
-    shade->sizeDelta = {0.0f, 0.0f};
-    shade->gameObject().AddComponent<Image>()->color = kShade;
+    overlay::Shade(scene, root, "StoreOverlayShade");
 
-    GameObject* panel = &Place(scene, root, "StorePanel", {}, {460.0f, 400.0f})->gameObject();
-    panel->AddComponent<Image>()->color = kPanel;
+    GameObject* panel = &overlay::Panel(scene, root, "StorePanel", {}, {460.0f, 400.0f}, overlay::kPanel)->gameObject();
     const std::string title = product.metadata ? product.metadata->localizedTitle : product.definition.id;
-    const std::string price = product.metadata ? fmt::format("{0} {1}", product.metadata->localizedPrice.text,
-                                                             product.metadata->isoCurrencyCode)
-                                               : std::string();
-    Label(scene, panel, "StoreProductTitle", title, {0.0f, 120.0f}, {420.0f, 60.0f}, 34, kInk)->bold = true;
+    overlay::Label(scene, panel, "StoreProductTitle", title, {0.0f, 130.0f}, {420.0f, 60.0f}, 34, overlay::kInk, true);
     if (product.metadata && !product.metadata->localizedDescription.empty()) {
-        Label(scene, panel, "StoreProductDescription", product.metadata->localizedDescription, {0.0f, 60.0f},
-              {420.0f, 50.0f}, 22, kInk);
+        overlay::Label(scene, panel, "StoreProductDescription", product.metadata->localizedDescription, {0.0f, 66.0f},
+                       {420.0f, 50.0f}, 22, overlay::kInk);
     }
-    Label(scene, panel, "StoreProductPrice", price, {0.0f, 0.0f}, {420.0f, 60.0f}, 40, kInk)->bold = true;
+    overlay::Label(scene, panel, "StoreProductPrice", PriceText(product), {0.0f, 0.0f}, {420.0f, 60.0f}, 40,
+                   overlay::kInk, true);
 
-    auto* overlay = root->AddComponent<StoreOverlay>();
-    overlay->answer_ = std::move(answer);
-    MakeButton(scene, panel, "StoreCancelButton", "Cancel", {-110.0f, -120.0f}, kCancel)
-        ->onClick.AddListener([overlay] { overlay->Answer(false); });
-    MakeButton(scene, panel, "StoreBuyButton", "Buy", {110.0f, -120.0f}, kBuy)
-        ->onClick.AddListener([overlay] { overlay->Answer(true); });
-    return overlay;
+    auto* view = root->AddComponent<StoreOverlay>();
+    view->answer_ = std::move(answer);
+    Button* cancel =
+        overlay::FaceButton(scene, panel, "StoreCancelButton", "Cancel", {-110.0f, -120.0f}, kButtonSize, overlay::kQuiet);
+    cancel->onClick.AddListener([view] { view->Answer(false); });
+    Button* buy = overlay::FaceButton(scene, panel, "StoreBuyButton", "Buy", {110.0f, -120.0f}, kButtonSize, overlay::kGo);
+    buy->onClick.AddListener([view] { view->Answer(true); });
+    view->choices_ = {&cancel->gameObject(), &buy->gameObject()};
+    view->complete_ = &overlay::Label(scene, panel, "StorePurchaseComplete", "\u2713  Purchase complete",
+                                      {0.0f, -120.0f}, {420.0f, 70.0f}, 32, overlay::kGo, true)
+                           ->gameObject();
+    view->complete_->SetActive(false);
+    return view;
 }
 
 void StoreOverlay::Answer(bool confirmed) {
     auto answer = std::exchange(answer_, nullptr);
     if (!answer) return;
-    GameObject::Destroy(&gameObject());
+    if (confirmed) {
+        ShowComplete();
+    } else {
+        GameObject::Destroy(&gameObject());
+    }
     answer(confirmed);
+}
+
+void StoreOverlay::ShowComplete() {
+    for (GameObject* choice : choices_) choice->SetActive(false);
+    complete_->SetActive(true);
+    completeLeft_ = kCompleteSeconds;
+}
+
+void StoreOverlay::Update() {
+    if (!Completed()) return;
+    completeLeft_ -= Time::UnscaledDeltaTime();
+    if (completeLeft_ <= 0.0f) GameObject::Destroy(&gameObject());
 }
 
 void StoreOverlay::OnDestroy() {

@@ -1,11 +1,9 @@
 #include "platform/services/System.h"
 
 #include "platform/engine/Log.h"
+#include "platform/services/OpenedAddressNotice.h"
 
 namespace engine {
-namespace {
-
-}  // namespace
 
 const char* RuntimePlatformName(RuntimePlatform platform) {
     switch (platform) {
@@ -30,6 +28,7 @@ RuntimePlatform RuntimePlatformFromName(const std::string& name) {
 void HeadlessSystemServices::OpenURL(const std::string& url) {
     Log::Info("Open URL: {0}", url);
     opened_.push_back(url);
+    OpenedAddressNotice::Show(url);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// Every screen of the game laid out in windows of every supported shape and a few outside them: what
-// shows stays inside the drawing area, nothing shown overlaps anything else shown, and every button's
-// caption fits its button on one line in the font the window draws it with.
+// Every screen of the game, and every sheet the stand-ins draw over it, laid out in windows of every
+// supported shape and a few outside them: what shows stays inside the drawing area, nothing shown comes
+// nearer anything else shown than a small gap, every text fits its box in the font the window draws it
+// with (a button's caption on one line), and no tap target comes near the banner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "interface/AdNotLoadedView.h"
+#include "interface/InAppReview.h"
 #include "interface/NoConnectionView.h"
 #include "interface/SettingsDropdownView.h"
 #include "interface/UIButton.h"
@@ -21,6 +23,8 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
+#include "platform/services/ReviewService.h"
+#include "platform/services/System.h"
 #include "gameplay/Point.h"
 #include "gameplay/PrefsKeys.h"
 #include "support/GameSession.h"
@@ -43,11 +47,21 @@ struct Placed {
 
 // Half a pixel of rounding either way is not an overlap.
 constexpr float kSlack = 0.5f;
+// What lies between two elements at the least, and between the banner and a tap target, in canvas
+// units of the 540 × 960 reference screen (pixels there).
+constexpr float kMinimumGap = 6.0f;
+constexpr float kBannerClearance = 48.0f;
 
-bool Overlap(const Rect& a, const Rect& b) {
-    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return w > kSlack && h > kSlack;
+// Pixels a canvas unit: every canvas fits the reference screen whole.
+float CanvasScale() {
+    return std::min(static_cast<float>(engine::Screen::width()) / 540.0f, static_cast<float>(engine::Screen::height()) / 960.0f);
+}
+
+// How far apart two rectangles are: the larger of the gaps across and along (negative: they overlap).
+float Apart(const Rect& a, const Rect& b) {
+    const float across = std::max(a.x, b.x) - std::min(a.x + a.width, b.x + b.width);
+    const float along = std::max(a.y, b.y) - std::min(a.y + a.height, b.y + b.height);
+    return std::max(across, along);
 }
 
 std::string Show(const Rect& r) {
@@ -113,19 +127,64 @@ public:
         return Placed{"figure", {left, bottom, right - left, top - bottom}};
     }
 
-    // Every element lies inside the drawing area and apart from every other.
-    void ExpectApartAndInside(const std::string& step, const std::vector<Placed>& placed) const {
-        const Rect area{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    // Every element lies inside `within` (the drawing area when not given) and at least the minimum gap
+    // from every other.
+    void ExpectApartAndInside(const std::string& step, const std::vector<Placed>& placed,
+                              std::optional<Placed> within = std::nullopt) const {
+        if (!within) {
+            within = Placed{"the area", {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())}};
+        }
+        const Rect& area = within->rect;
+        const float gap = kMinimumGap * CanvasScale() - kSlack;
         for (std::size_t i = 0; i < placed.size(); ++i) {
             const Rect& r = placed[i].rect;
-            EXPECT_TRUE(r.x >= area.x - kSlack && r.y >= area.y - kSlack && r.x + r.width <= area.width + kSlack &&
-                        r.y + r.height <= area.height + kSlack)
-                << Describe(window_) << " " << step << ": " << placed[i].name << " " << Show(r) << " leaves the area";
+            EXPECT_TRUE(r.x >= area.x - kSlack && r.y >= area.y - kSlack && r.x + r.width <= area.x + area.width + kSlack &&
+                        r.y + r.height <= area.y + area.height + kSlack)
+                << Describe(window_) << " " << step << ": " << placed[i].name << " " << Show(r) << " leaves "
+                << within->name << " " << Show(area);
             for (std::size_t j = i + 1; j < placed.size(); ++j) {
-                EXPECT_FALSE(Overlap(r, placed[j].rect))
-                    << Describe(window_) << " " << step << ": " << placed[i].name << " " << Show(r) << " overlaps "
+                EXPECT_GE(Apart(r, placed[j].rect), gap)
+                    << Describe(window_) << " " << step << ": " << placed[i].name << " " << Show(r) << " is not clear of "
                     << placed[j].name << " " << Show(placed[j].rect);
             }
+        }
+    }
+
+    // Every text of the named elements fits its box as the window draws it, wrapped at the box's width.
+    void ExpectTextsFit(const std::string& step, const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            const engine::GameObject* object = session_.engine().scene().Find(name);
+            if (!object || !object->activeInHierarchy()) continue;
+            for (const engine::Text* text : object->GetComponentsInChildren<engine::Text>()) {
+                if (text->text.empty() || !text->gameObject().activeInHierarchy()) continue;
+                const Rect box = engine::RectTransform::ScreenRectOf(text->gameObject());
+                const float scale = engine::RectTransform::FrameOf(text->gameObject()).scale.y;
+                const auto [width, height] = meter_.Size(*text, scale, static_cast<int>(box.width));
+                EXPECT_LE(static_cast<float>(height), box.height + kSlack)
+                    << Describe(window_) << " " << step << ": \"" << text->text << "\" (" << text->gameObject().name()
+                    << ") is " << height << " px high in a box of " << box.height;
+                EXPECT_LE(static_cast<float>(width), box.width + kSlack)
+                    << Describe(window_) << " " << step << ": \"" << text->text << "\" is wider than its box";
+            }
+        }
+    }
+
+    // Every tap target that shows, but for those over the whole screen (a fold-out's close area), keeps
+    // the clearance from the banner.
+    void ExpectClearOfBanner(const std::string& step) const {
+        engine::Scene& scene = session_.engine().scene();
+        const engine::GameObject* banner = scene.Find("AdBanner");
+        ASSERT_TRUE(banner && banner->activeInHierarchy()) << Describe(window_) << " " << step << ": no banner";
+        const Rect strip = engine::RectTransform::ScreenRectOf(*banner);
+        const float clearance = kBannerClearance * CanvasScale() - kSlack;
+        for (const engine::Selectable* control : scene.FindObjectsOfType<engine::Selectable>()) {
+            const engine::GameObject& object = control->gameObject();
+            if (&object == banner || !object.activeInHierarchy() || !control->IsInteractable()) continue;
+            const Rect r = engine::RectTransform::ScreenRectOf(object);
+            if (r.width >= static_cast<float>(engine::Screen::width()) - kSlack) continue;
+            EXPECT_GE(Apart(r, strip), clearance)
+                << Describe(window_) << " " << step << ": " << object.name() << " " << Show(r) << " is near the banner "
+                << Show(strip);
         }
     }
 
@@ -161,9 +220,10 @@ public:
         }
     }
 
-    // The step's elements and, when it shows the figure, the figure: all there, apart, inside, fitted.
+    // The step's elements and, when it shows the figure, the figure: all there, apart, inside (the named
+    // container, or the drawing area), fitted.
     void Check(const std::string& step, const std::vector<std::string>& names, const std::vector<std::string>& required,
-               bool withFigure) {
+               bool withFigure, const std::string& container = "") {
         std::vector<Placed> placed = Shown(names);
         for (const std::string& name : required) {
             EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [&](const Placed& p) { return p.name == name; }))
@@ -174,8 +234,15 @@ public:
             ASSERT_TRUE(figure) << Describe(window_) << " " << step;
             placed.push_back(*figure);
         }
-        ExpectApartAndInside(step, placed);
+        std::optional<Placed> within;
+        if (!container.empty()) {
+            const std::vector<Placed> outer = Shown({container});
+            ASSERT_EQ(outer.size(), 1u) << Describe(window_) << " " << step << ": " << container << " does not show";
+            within = outer.front();
+        }
+        ExpectApartAndInside(step, placed, within);
         ExpectLabelsFit(step);
+        ExpectTextsFit(step, names);
     }
 
 private:
@@ -185,16 +252,20 @@ private:
 };
 
 // Every few levels a bonus one; a player past the tutorial, one level before the level-complete screen
-// and two before the bonus offer; the free try used up, so the offer shows its unlock button.
+// and two before the bonus offer; the free try used up, so the offer shows its unlock button; the rate
+// prompt answered, so it comes only when asked for. The review service's rating sheet waits for a tap,
+// so it can be measured.
 nlohmann::json Settings(Window w) {
     return {{"screen", {{"width", w.width}, {"height", w.height}}},
-            {"remoteConfig", {{"values", {{"rate_special_level", 2}}}}}};
+            {"remoteConfig", {{"values", {{"rate_special_level", 2}}}}},
+            {"review", {{"sheetAnswer", "wait"}}}};
 }
 
 void PastTheTutorial(engine::SettingsStore& prefs) {
     prefs.SetInt(PrefsKeys::LevelIndex, 3);
     prefs.SetInt(PrefsKeys::CompletedLevels, 4);
     prefs.SetInt(PrefsKeys::FirstFreeBonus, 1);
+    prefs.SetInt(InAppReview::kReviewedKey, 1);
     prefs.Save();
 }
 
@@ -205,13 +276,24 @@ std::vector<std::string> With(std::vector<std::string> names, const std::vector<
     return names;
 }
 
+const std::vector<std::string> kReviewStars = {"ReviewStar1", "ReviewStar2", "ReviewStar3", "ReviewStar4", "ReviewStar5"};
+
+// The local review service's rating sheet, launched as the game's review flow launches it.
+bool ShowRatingSheet(GameSession& session) {
+    engine::ReviewService& review = engine::Service<engine::ReviewService>();
+    const auto request = review.RequestReviewFlow();
+    if (!session.StepUntil([&] { return request->IsDone(); })) return false;
+    const auto launch = review.LaunchReviewFlow(request->Info());  // held: a flow nobody waits for shows nothing
+    return session.StepUntil([&] { return session.ButtonNamed("ReviewNotNowButton") != nullptr; });
+}
+
 }  // namespace
 
 // Inside 9:21 to 3:4 everything is drawn whole; outside, the game is letterboxed to the nearest of them
 // and laid out as there.
 TEST(Layout, EveryScreenFitsEveryWindowShapeWithNothingOverlapping) {
-    const Window windows[] = {{540, 960}, {450, 1050}, {720, 960}, {1080, 2340}, {500, 1000},
-                              {1280, 720}, {400, 1000}};
+    const Window windows[] = {{540, 960}, {450, 1050}, {720, 960}, {1080, 2340}, {500, 1000}, {1280, 720},
+                              {400, 1000}, {360, 640}, {390, 844}, {1080, 2400}};
     for (const Window window : windows) {
         GameSession session(Settings(window), PastTheTutorial, false);
         LayoutCheck check(session, window);
@@ -228,19 +310,45 @@ TEST(Layout, EveryScreenFitsEveryWindowShapeWithNothingOverlapping) {
              "AdNotLoadedPopup"},
             kBanner);
         check.Check("game", game, {"LevelCaption", "SettingsButton", "HintButton", "AdBanner"}, true);
+        check.ExpectClearOfBanner("game");
 
         ASSERT_TRUE(session.runner().Tap("SettingsButton"));
         check.Check("settings fold-out", With({"LevelCaption", "SettingsContent"}, kBanner), {"SettingsContent"}, false);
         check.Check("settings switches", {"SettingsGear", "HapticsButton", "MusicButton", "SoundButton"},
-                    {"HapticsButton", "MusicButton", "SoundButton"}, false);
+                    {"HapticsButton", "MusicButton", "SoundButton"}, false, "SettingsContent");
+        check.ExpectClearOfBanner("settings fold-out");
         ASSERT_TRUE(session.runner().Tap("SettingsCloseArea"));
 
         session.Find<NoConnectionView>()->Show(true);
         session.Find<AdNotLoadedView>()->Show(30.0f);
         session.Frames(1);
         check.Check("popups", game, {"NoConnectionPopup", "AdNotLoadedPopup"}, false);
+        check.ExpectClearOfBanner("popups");
         session.Find<NoConnectionView>()->Show(false);
         session.Find<AdNotLoadedView>()->Close();
+
+        ASSERT_TRUE(session.runner().Tap("NoAdsButton"));
+        ASSERT_TRUE(session.StepUntil([&] { return session.ButtonNamed("StoreBuyButton") != nullptr; })) << Describe(window);
+        check.Check("store sheet", {"StorePanel"}, {"StorePanel"}, false);
+        check.Check("store sheet's content",
+                    {"StoreProductTitle", "StoreProductDescription", "StoreProductPrice", "StoreCancelButton",
+                     "StoreBuyButton"},
+                    {"StoreProductTitle", "StoreProductPrice", "StoreCancelButton", "StoreBuyButton"}, false, "StorePanel");
+        ASSERT_TRUE(session.runner().Tap("StoreCancelButton"));
+        ASSERT_TRUE(session.StepUntil([&] { return session.engine().scene().Find("StoreOverlay") == nullptr; }));
+
+        ASSERT_TRUE(ShowRatingSheet(session)) << Describe(window);
+        check.Check("rating sheet", {"ReviewCard"}, {"ReviewCard"}, false);
+        check.Check("rating sheet's content",
+                    With({"ReviewSheetTitle", "ReviewSheetMessage", "ReviewNotNowButton", "ReviewSubmitButton"}, kReviewStars),
+                    With({"ReviewSheetTitle", "ReviewNotNowButton", "ReviewSubmitButton"}, kReviewStars), false,
+                    "ReviewCard");
+        ASSERT_TRUE(session.runner().Tap("ReviewNotNowButton"));
+        engine::Service<engine::SystemServices>().OpenURL("mailto:dev@example.com?subject=Penstroke&body=");
+        session.Frames(1);
+        check.Check("opened address", {"OpenedAddressCard"}, {"OpenedAddressCard"}, false);
+        check.Check("opened address's content", {"OpenedAddressHeading", "OpenedAddressDetail"},
+                    {"OpenedAddressHeading", "OpenedAddressDetail"}, false, "OpenedAddressCard");
 
         ASSERT_TRUE(session.runner().Solve());
         ASSERT_TRUE(session.StepUntil([&] { return session.ButtonNamed("NextButton") != nullptr; })) << Describe(window);
@@ -250,22 +358,34 @@ TEST(Layout, EveryScreenFitsEveryWindowShapeWithNothingOverlapping) {
                     {"GroupCaption", "BonusProgress", "NextButton"}, true);
         check.Check("bonus progress", {"GroupPictureHolder", "Percent", "PercentLabel"},
                     {"GroupPictureHolder", "Percent", "PercentLabel"}, false);
+        check.ExpectClearOfBanner("level complete");
 
         ASSERT_TRUE(session.runner().Tap("NextButton"));
         ASSERT_TRUE(session.StepUntil([&] { return session.Screens() == std::vector<std::string>{"GameScreen"}; }));
         ASSERT_TRUE(session.runner().Solve());
         ASSERT_TRUE(session.StepUntil([&] { return session.ButtonNamed("SkipButton") != nullptr; })) << Describe(window);
-        check.Check("bonus offer",
-                    With({"OfferTitle", "OfferCaption", "OfferPicture", "TryFreeButton", "UnlockButton", "SkipButton"},
-                         kBanner),
-                    {"OfferTitle", "OfferPicture", "UnlockButton", "SkipButton"}, false);
+        const std::vector<std::string> offer =
+            With({"OfferTitle", "OfferCaption", "OfferPicture", "TryFreeButton", "UnlockButton", "SkipButton"}, kBanner);
+        check.Check("bonus offer", offer, {"OfferTitle", "OfferPicture", "UnlockButton", "SkipButton"}, false);
+        check.ExpectClearOfBanner("bonus offer");
 
         session.game().ShowRateScreen(true);
         ASSERT_TRUE(session.StepUntil([&] { return session.ButtonNamed("RateYesButton") != nullptr; }));
         check.Check("rate prompt", {"RateCard"}, {"RateCard"}, false);
         check.Check("rate card",
                     {"RateTitle", "RateStars", "RateMessage", "RateYesButton", "RateNoButton", "RateCloseButton"},
-                    {"RateTitle", "RateYesButton", "RateNoButton", "RateCloseButton"}, false);
+                    {"RateTitle", "RateYesButton", "RateNoButton", "RateCloseButton"}, false, "RateCard");
+        ASSERT_TRUE(session.runner().Tap("RateCloseButton"));
+        ASSERT_TRUE(session.StepUntil([&] { return session.ButtonNamed("RateYesButton") == nullptr; }));
+
+        // A bonus level in play: the group's title over its progress bar.
+        session.game().NextBonusLevel();
+        ASSERT_TRUE(session.StepUntil([&] {
+            return session.Screens() == std::vector<std::string>{"GameScreen"} && session.Level().rfind('B', 0) == 0;
+        })) << Describe(window) << ": " << session.Level();
+        session.Seconds(1.0f);
+        check.Check("bonus level", game, {"LevelCaption", "BonusProgressBar", "SettingsButton", "HintButton"}, true);
+        check.ExpectClearOfBanner("bonus level");
     }
 }
 

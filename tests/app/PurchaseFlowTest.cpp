@@ -71,9 +71,9 @@ TEST(PurchaseFlow, BuyingThroughTheOverlayOwnsRemoveAdsForGood) {
         EXPECT_TRUE(Logged("IAP Price: 0.99 amount: 99"));
         engine::GameObject* price = session.engine().scene().Find("StoreProductPrice");
         ASSERT_NE(price, nullptr);
-        EXPECT_EQ(price->GetComponent<engine::Text>()->text, "0.99 EUR");
+        EXPECT_EQ(price->GetComponent<engine::Text>()->text, "0,99 \u20ac");  // the catalogue's own text
 
-        ASSERT_TRUE(purchases.Play(R"({"actions": [{"tap": "StoreBuyButton"}, {"wait": 0.5}]})"));
+        ASSERT_TRUE(purchases.Play(R"({"actions": [{"tap": "StoreBuyButton"}, {"wait": 1.0}]})"));
         EXPECT_EQ(purchases.events, std::vector<std::string>{"purchase remove_ads True"});
         EXPECT_TRUE(purchases.iap->IsPurchased("remove_ads"));
         EXPECT_EQ(session.engine().scene().Find("StoreOverlay"), nullptr);

@@ -54,7 +54,9 @@ TEST(RemoveAds, BoughtThroughTheStoreOverlayAndFoundAgainAtTheNextStart) {
     EXPECT_EQ(s.engine().scene().Find("NoAdsButton"), nullptr) << "the offer is gone";
     EXPECT_FALSE(Badge(s)) << "the badge follows the purchase";
 
-    // The hint is now free: the points show at once, without an advertisement.
+    // The hint is now free: the points show at once, without an advertisement, once the store's sheet
+    // has shown the purchase complete and closed.
+    ASSERT_TRUE(s.StepUntil([&] { return s.engine().scene().Find("StoreOverlay") == nullptr; }));
     ASSERT_TRUE(s.TapWhenShown("HintButton"));
     s.Frames(1);
     EXPECT_TRUE(s.game().CurrentLevel()->IsPointsVisible());

@@ -149,15 +149,19 @@ TEST(LocalStore, AnswersAPurchaseAsConfigured) {
     }
 }
 
+// The price as the store localises it, not the decimal the game computes with; a purchase shows that it
+// is complete before the sheet closes, while a cancel closes it at once.
 TEST(LocalStore, OverlayShowsTheProductAndItsPriceAndAnswersWithItsButtons) {
-    StoreWorld world(nlohmann::json{{"store", {{"purchaseAnswer", "overlay"}}}});
+    const nlohmann::json removeAds = {{"id", "remove_ads"}, {"type", "NonConsumable"}, {"price", "0.99"},
+                                      {"priceString", "0,99 \u20ac"}, {"currency", "EUR"}, {"title", "Remove ads"}};
+    StoreWorld world(nlohmann::json{{"store", {{"purchaseAnswer", "overlay"}, {"products", {removeAds}}}}});
     RecordingStoreListener listener;
     ASSERT_TRUE(StartStore(world, listener, kCatalogue));
 
     listener.controller->InitiatePurchase(*listener.controller->WithID("remove_ads"));
     engine::GameObject* price = world.engine().scene().Find("StoreProductPrice");
     ASSERT_NE(price, nullptr);
-    EXPECT_EQ(price->GetComponent<engine::Text>()->text, "0.99 EUR");
+    EXPECT_EQ(price->GetComponent<engine::Text>()->text, "0,99 \u20ac");
     EXPECT_EQ(world.engine().scene().Find("StoreProductTitle")->GetComponent<engine::Text>()->text, "Remove ads");
     world.Frames(20);
     EXPECT_EQ(listener.calls.size(), 1u) << "the store waits for the player";
@@ -172,7 +176,10 @@ TEST(LocalStore, OverlayShowsTheProductAndItsPriceAndAnswersWithItsButtons) {
     ASSERT_TRUE(world.FramesUntil([&] { return listener.calls.size() == 3; }));
     EXPECT_EQ(listener.calls.back(), "purchase remove_ads");
     EXPECT_TRUE(listener.controller->WithID("remove_ads")->hasReceipt());
-    EXPECT_EQ(world.engine().scene().Find("StoreOverlay"), nullptr);
+    EXPECT_NE(world.engine().scene().Find("StorePurchaseComplete"), nullptr);
+    EXPECT_EQ(world.engine().scene().Find("StoreBuyButton"), nullptr);
+    ASSERT_TRUE(world.FramesUntil([&] { return world.engine().scene().Find("StoreOverlay") == nullptr; }));
+    EXPECT_EQ(listener.calls.size(), 3u) << "delivered once";
 }
 
 TEST(LocalStore, OverlayTakenAwayUnansweredCancels) {

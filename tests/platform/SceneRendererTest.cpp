@@ -3,7 +3,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/sdl/Screenshot.h"
@@ -191,6 +195,73 @@ TEST_F(SceneRendererTest, CurvedPolylineHasNoCracksBetweenItsPieces) {
         }
     }
     EXPECT_EQ(cracks, 0);
+}
+
+// A close-up of a stroke's edge, at the scales windows of every size draw it (width, sample spacing and
+// where the samples fall between pixels all vary): the body is whole, the outside clear, and the edge
+// fades outwards only, so of two neighbouring pixels the one nearer the middle is never the darker and
+// two as far out are about as bright. A
+// software renderer puts every vertex on a whole pixel: an edge faded over a single pixel showed dark
+// ticks there, pixels of the edge, even inside it, left at half their brightness, or at the background's
+// where the renderer dropped two triangles it took for a rectangle.
+TEST_F(SceneRendererTest, AStrokesEdgeFadesOutwardsWithoutDarkTicksAtEveryScale) {
+    struct Scale {
+        float width;  // world units (20 pixels each)
+        float step;   // between samples
+        float shift;  // of the whole stroke, a fraction of a pixel
+    };
+    const Scale scales[] = {{0.28f, 0.09f, 0.0f}, {0.36f, 0.13f, 0.013f}, {0.5f, 0.07f, 0.027f}, {0.71f, 0.21f, 0.031f},
+                            {0.95f, 0.17f, 0.042f}};
+    auto* line = scene_.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->startColor = line->endColor = Color::White();
+    for (const Scale& scale : scales) {
+        line->startWidth = line->endWidth = scale.width;
+        std::vector<Vector2> samples;  // a gentle wave with a tighter bend, sampled as a finger moves
+        for (float x = -4.0f; x <= 4.0f; x += scale.step) {
+            samples.push_back({x + scale.shift, 1.2f * std::sin(x * 0.8f) + 0.3f * std::sin(x * 2.3f) + scale.shift});
+        }
+        std::vector<Vector3> positions;
+        std::vector<Vector2> pixels;
+        for (const Vector2 s : samples) {
+            positions.push_back({s.x, s.y});
+            pixels.push_back({100.0f + s.x * 20.0f, 100.0f - s.y * 20.0f});
+        }
+        line->SetPositions(positions);
+        Draw();
+
+        // From a pixel's centre to the stroke's middle line, in pixels.
+        auto distance = [&](int x, int y) {
+            const Vector2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            float nearest = INFINITY;
+            for (std::size_t i = 0; i + 1 < pixels.size(); ++i) {
+                const Vector2 ab = pixels[i + 1] - pixels[i], ap = p - pixels[i];
+                const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / ab.SqrMagnitude(), 0.0f, 1.0f);
+                nearest = std::min(nearest, (ap - ab * t).Magnitude());
+            }
+            return nearest;
+        };
+        const float radius = scale.width * 10.0f;
+        int holes = 0, stray = 0, ticks = 0;
+        std::string first;
+        for (int y = 55; y < 145; ++y) {
+            for (int x = 30; x < 170; ++x) {
+                const float d = distance(x, y);
+                const int value = Pixel(x, y).r;
+                if (d < radius - 2.0f && value < 250) ++holes;
+                if (d > radius + 2.0f && value > 4) ++stray;
+                for (const auto& [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
+                    const float nd = distance(nx, ny);
+                    const int neighbour = Pixel(nx, ny).r;
+                    const bool tick = (d < nd - 0.6f && value < neighbour - 24) || (nd < d - 0.6f && neighbour < value - 24) ||
+                                      (std::fabs(d - nd) < 0.1f && std::abs(value - neighbour) > 48);
+                    if (tick && ticks++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        }
+        EXPECT_EQ(holes, 0) << "width " << scale.width;
+        EXPECT_EQ(stray, 0) << "width " << scale.width;
+        EXPECT_EQ(ticks, 0) << "width " << scale.width << ", the first beside pixel " << first;
+    }
 }
 
 TEST_F(SceneRendererTest, ParticlesDrawAsSquaresOfTheirColour) {

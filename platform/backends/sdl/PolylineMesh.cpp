@@ -10,7 +10,14 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kMinimumStep = 0.05f;      // pixels; shorter steps have no direction worth trusting
 constexpr float kRimSegmentLength = 2.5f;  // pixels of rim per fan triangle
-constexpr float kFeather = 1.0f;           // pixels over which an edge fades out, centred on the edge
+// Pixels over which an edge fades out, centred on the edge. A software renderer puts every vertex on a
+// whole pixel, up to 0.71 of a pixel from where it was meant to be, so the fade is drawn between three
+// rims, each vertex's alpha the coverage where it lands: the inner rim far enough in to stay fully
+// covered, the outer one far enough out to stay clear, the middle one on the edge itself. A fade a pixel
+// wide between two rims would fade each edge pixel by the same half, a hard edge with dark notches where
+// the rims land a pixel apart.
+constexpr float kFeather = 1.5f;
+constexpr float kLanding = 0.71f;  // the farthest a vertex moves onto a whole pixel
 constexpr std::size_t kChunkVertices = 128;  // a few points' pieces: tight boxes
 
 struct Vec {
@@ -27,9 +34,16 @@ float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 SDL_FPoint Offset(SDL_FPoint p, Vec v) { return {p.x + v.x, p.y + v.y}; }
 Vec AsVec(SDL_FPoint p) { return {p.x, p.y}; }
 
-float Inner(const PolylinePoint& p) { return std::max(p.radius - kFeather * 0.5f, 0.0f); }
-float Outer(const PolylinePoint& p) { return p.radius + kFeather * 0.5f; }
-SDL_Color Faded(SDL_Color c) { return {c.r, c.g, c.b, 0}; }
+float Inner(const PolylinePoint& p) { return std::max(p.radius - kFeather * 0.5f - kLanding, 0.0f); }
+float Outer(const PolylinePoint& p) { return p.radius + kFeather * 0.5f + kLanding; }
+
+// How much of a pixel at `distance` from the middle of a stroke of this radius the stroke covers.
+float Coverage(float radius, float distance) {
+    return std::clamp((radius + kFeather * 0.5f - distance) / kFeather, 0.0f, 1.0f);
+}
+
+// On the whole pixel the renderer would put it on anyway, so its alpha can be the coverage there.
+SDL_FPoint OnWholePixel(SDL_FPoint p) { return {std::round(p.x), std::round(p.y)}; }
 
 // The angle step of a rim of this radius.
 float RimStep(float radius) {
@@ -43,13 +57,24 @@ public:
     PieceWriter(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, PixelBox& box, PixelBox& changed)
         : vertices_(vertices), indices_(indices), box_(box), changed_(changed), base_(static_cast<int>(vertices.size())) {}
 
-    int Vertex(SDL_FPoint position, SDL_Color color) {
-        vertices_.push_back({position, color, {0.0f, 0.0f}});
-        box_.Add(position);
-        changed_.Add(position);
-        return static_cast<int>(vertices_.size()) - 1 - base_;
+    // The point's centre. SDL's software renderer takes two triangles of one colour that share two
+    // vertices, and whose corners line up with the axes, for halves of a rectangle and fills that instead,
+    // which on whole pixels they often seem to be without being one: every triangle of the stroke's body
+    // fans from a centre of its own, so no two of them share more than one vertex.
+    int Centre(const PolylinePoint& p) { return Vertex(OnWholePixel(p.position), Covered(p, 0.0f)); }
+    // The vertex `offset` pixels from the point's centre along the unit vector `towards`, as covered where
+    // it lands.
+    int Rim(const PolylinePoint& p, Vec towards, float offset) {
+        const SDL_FPoint at = OnWholePixel(Offset(p.position, Scale(towards, offset)));
+        return Vertex(at, Covered(p, Dot(Sub(at, p.position), towards)));
     }
-    void Triangle(int a, int b, int c) { indices_.insert(indices_.end(), {base_ + a, base_ + b, base_ + c}); }
+    // Left out when its corners landed on one line: SDL's software renderer takes a flat triangle and the
+    // one before it for a rectangle with no area, and draws neither.
+    void Triangle(int a, int b, int c) {
+        const SDL_FPoint pa = At(a), pb = At(b), pc = At(c);
+        if (Cross(Sub(pb, pa), Sub(pc, pa)) == 0.0f) return;
+        indices_.insert(indices_.end(), {base_ + a, base_ + b, base_ + c});
+    }
     // The quad a, b, c, d (in order round it) as two triangles.
     void Quad(int a, int b, int c, int d) {
         Triangle(a, b, c);
@@ -57,6 +82,18 @@ public:
     }
 
 private:
+    static SDL_Color Covered(const PolylinePoint& p, float distance) {
+        const float alpha = static_cast<float>(p.color.a) * Coverage(p.radius, distance);
+        return {p.color.r, p.color.g, p.color.b, static_cast<Uint8>(std::lround(alpha))};
+    }
+    SDL_FPoint At(int vertex) const { return vertices_[static_cast<std::size_t>(base_ + vertex)].position; }
+    int Vertex(SDL_FPoint position, SDL_Color color) {
+        vertices_.push_back({position, color, {0.0f, 0.0f}});
+        box_.Add(position);
+        changed_.Add(position);
+        return static_cast<int>(vertices_.size()) - 1 - base_;
+    }
+
     std::vector<SDL_Vertex>& vertices_;
     std::vector<int>& indices_;
     PixelBox& box_;
@@ -71,40 +108,72 @@ void AddArc(PieceWriter& out, const PolylinePoint& p, Vec from, Vec to, float sw
     const float step = sweep / static_cast<float>(steps);
     const float c = std::cos(step);
     const float s = std::sin(step);
-    const int centre = out.Vertex(p.position, p.color);
     Vec rim = from;
-    int inner = 0, outer = 0;
+    int inner = 0, edge = 0, outer = 0;
     for (int i = 0; i <= steps; ++i) {
         const Vec r = i == steps ? to : rim;
-        const int nextInner = out.Vertex(Offset(p.position, Scale(r, Inner(p))), p.color);
-        const int nextOuter = out.Vertex(Offset(p.position, Scale(r, Outer(p))), Faded(p.color));
+        const int nextInner = out.Rim(p, r, Inner(p));
+        const int nextEdge = out.Rim(p, r, p.radius);
+        const int nextOuter = out.Rim(p, r, Outer(p));
         if (i > 0) {
-            out.Triangle(centre, inner, nextInner);
-            out.Quad(inner, outer, nextOuter, nextInner);
+            out.Triangle(out.Centre(p), inner, nextInner);
+            out.Quad(inner, edge, nextEdge, nextInner);
+            out.Quad(edge, outer, nextOuter, nextEdge);
         }
-        inner = nextInner, outer = nextOuter;
+        inner = nextInner, edge = nextEdge, outer = nextOuter;
         rim = {rim.x * c - rim.y * s, rim.x * s + rim.y * c};
     }
+}
+
+// One long side's fade, from its inner rim (the vertices `innerA` and `innerB`) out along `sideA` at the
+// start and `sideB` at the end.
+void AddStrip(PieceWriter& out, const PolylinePoint& a, const PolylinePoint& b, Vec sideA, Vec sideB, int innerA,
+              int innerB) {
+    const int edgeA = out.Rim(a, sideA, a.radius);
+    const int edgeB = out.Rim(b, sideB, b.radius);
+    const int outerA = out.Rim(a, sideA, Outer(a));
+    const int outerB = out.Rim(b, sideB, Outer(b));
+    out.Quad(innerA, edgeA, edgeB, innerB);
+    out.Quad(edgeA, outerA, outerB, edgeB);
+}
+
+// The unit vectors along which a segment's start edge runs out to either side: across the segment, or,
+// on the inner side of a gentle turn, along the previous segment's end edge, so that the two share their
+// vertices there. Only shared vertices stay together when the renderer moves each onto a whole pixel:
+// the sliver by which the segments overlap on the inner side of a gentle turn is thinner than that, and
+// pixels would fall through it. Sharper turns overlap by more than a pixel and keep the straight start.
+struct StartEdge {
+    Vec left;
+    Vec right;
+};
+
+constexpr float kLeaningStartCos = 0.866f;  // turns up to 30 degrees
+
+StartEdge Across(Vec direction) { return {Left(direction), Scale(Left(direction), -1.0f)}; }
+
+StartEdge StartAfter(Vec in, Vec direction) {
+    StartEdge start = Across(direction);
+    if (Dot(in, direction) < kLeaningStartCos) return start;
+    const float turn = Cross(in, direction);
+    if (turn > 0.0f) start.left = Left(in);
+    if (turn < 0.0f) start.right = Scale(Left(in), -1.0f);
+    return start;
 }
 
 // The quad between two points, fanned from the first point's centre so that the edges from each centre
 // to its corners are whole edges of the quad's triangles, as they are of the joins and caps beside it:
 // shared edges leave no cracks where a half-edge would meet a whole one. Both long sides fade out.
-void AddSegment(PieceWriter& out, const PolylinePoint& a, const PolylinePoint& b, Vec direction) {
+void AddSegment(PieceWriter& out, const PolylinePoint& a, const PolylinePoint& b, Vec direction, StartEdge start) {
     const Vec n = Left(direction);
-    const int centreA = out.Vertex(a.position, a.color);
-    const int leftA = out.Vertex(Offset(a.position, Scale(n, Inner(a))), a.color);
-    const int leftB = out.Vertex(Offset(b.position, Scale(n, Inner(b))), b.color);
-    out.Vertex(b.position, b.color);  // the fan passes through the far centre too
-    const int rightB = out.Vertex(Offset(b.position, Scale(n, -Inner(b))), b.color);
-    const int rightA = out.Vertex(Offset(a.position, Scale(n, -Inner(a))), a.color);
-    for (int i = leftA; i < rightA; ++i) out.Triangle(centreA, i, i + 1);
-    const int fadeLeftA = out.Vertex(Offset(a.position, Scale(n, Outer(a))), Faded(a.color));
-    const int fadeLeftB = out.Vertex(Offset(b.position, Scale(n, Outer(b))), Faded(b.color));
-    const int fadeRightB = out.Vertex(Offset(b.position, Scale(n, -Outer(b))), Faded(b.color));
-    const int fadeRightA = out.Vertex(Offset(a.position, Scale(n, -Outer(a))), Faded(a.color));
-    out.Quad(leftA, fadeLeftA, fadeLeftB, leftB);
-    out.Quad(rightA, rightB, fadeRightB, fadeRightA);
+    const Vec right = Scale(n, -1.0f);
+    const int leftA = out.Rim(a, start.left, Inner(a));
+    const int leftB = out.Rim(b, n, Inner(b));
+    out.Centre(b);  // the fan passes through the far centre too
+    const int rightB = out.Rim(b, right, Inner(b));
+    const int rightA = out.Rim(a, start.right, Inner(a));
+    for (int i = leftA; i < rightA; ++i) out.Triangle(out.Centre(a), i, i + 1);
+    AddStrip(out, a, b, start.left, n, leftA, leftB);
+    AddStrip(out, a, b, start.right, right, rightA, rightB);
 }
 
 // Fills the gap the two segment ends leave on the outer side of the corner.
@@ -202,10 +271,12 @@ void PolylineMesh::AddPiecesFor(const Kept& point, const Kept& previous) {
     if (kept_.size() == 2) {
         const Vec first = Left(direction);
         AddArc(out, previous.point, first, Scale(first, -1.0f), kPi);
-    } else {
-        AddJoin(out, previous.point, AsVec(previous.direction), direction);
+        AddSegment(out, previous.point, point.point, direction, Across(direction));
+        return;
     }
-    AddSegment(out, previous.point, point.point, direction);
+    const Vec in = AsVec(previous.direction);
+    AddJoin(out, previous.point, in, direction);
+    AddSegment(out, previous.point, point.point, direction, StartAfter(in, direction));
 }
 
 void PolylineMesh::RebuildTail() {
