@@ -6,7 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/SourceRules.cmake)
 # The engine core (engine, services, headless backend) needs no window system; the SDL backend is a
 # library of its own. libcurl's transport and the desktop run loop are native; the browser has its own.
 penstroke_sources(penstroke_platform       platform)
-penstroke_sources(penstroke_platform       platform/services              PLATFORM native
+penstroke_sources(penstroke_platform       platform/services/web          PLATFORM native
                   FILES WebTransportCurl.cpp WebTransportDeferred.cpp CurlLibrary.cpp)
 penstroke_sources(penstroke_platform       platform/web                   PLATFORM web)
 penstroke_sources(penstroke_platform_sdl   platform/backends/sdl)

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/System.h"
+#include "platform/services/system/System.h"
 #include "sdk/purchases/IAPController.h"
 
 namespace SDK::Monetization::IAP {

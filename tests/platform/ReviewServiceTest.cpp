@@ -1,10 +1,10 @@
-#include "platform/services/ReviewService.h"
+#include "platform/services/review/ReviewService.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/EventLog.h"
+#include "platform/services/eventlog/EventLog.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 
