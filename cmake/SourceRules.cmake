@@ -7,7 +7,8 @@
 # files of those names anywhere below its folder, ahead of every rule without FILES; otherwise the rule of
 # the deepest folder above the file takes it. A file is built only on its rule's PLATFORM (both without
 # one), when every WHEN switch is on and every UNLESS switch is off. A rule that takes no file at all is
-# an error, so a rename cannot leave one behind that silently stops applying.
+# an error, so a rename cannot leave one behind that silently stops applying, and so is a file below a
+# rule's folder that no rule takes.
 
 set_property(GLOBAL PROPERTY PENSTROKE_SOURCE_RULES "")
 
@@ -35,18 +36,17 @@ function(penstroke_sources part folder)
   endforeach()
   get_property(rules GLOBAL PROPERTY PENSTROKE_SOURCE_RULES)
   list(LENGTH rules rule)
-  set(names "${arg_FILES}")
-  foreach(field part folder patterns names)
+  foreach(field part folder patterns)
     string(REPLACE ";" "|" value "${${field}}")
     set_property(GLOBAL PROPERTY PENSTROKE_RULE_${rule}_${field} "${value}")
   endforeach()
-  foreach(field PLATFORM WHEN UNLESS)
+  foreach(field FILES PLATFORM WHEN UNLESS)
     set_property(GLOBAL PROPERTY PENSTROKE_RULE_${rule}_${field} "${arg_${field}}")
   endforeach()
   set_property(GLOBAL APPEND PROPERTY PENSTROKE_SOURCE_RULES ${rule})
 endfunction()
 
-# The rule that takes `file` (relative to the source root) into `out`, or nothing.
+# The rule that takes `file` (relative to the source root) into `out`.
 function(penstroke_rule_of file out)
   get_filename_component(name "${file}" NAME)
   get_property(rules GLOBAL PROPERTY PENSTROKE_SOURCE_RULES)
@@ -73,6 +73,9 @@ function(penstroke_rule_of file out)
       set(best_rank ${rank})
     endif()
   endforeach()
+  if(best STREQUAL "")
+    message(FATAL_ERROR "No source rule takes ${file}: give its folder a rule in cmake/Sources.cmake")
+  endif()
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
@@ -135,7 +138,7 @@ function(penstroke_resolve_sources)
     if(NOT rule IN_LIST used)
       get_property(part GLOBAL PROPERTY PENSTROKE_RULE_${rule}_part)
       get_property(folder GLOBAL PROPERTY PENSTROKE_RULE_${rule}_folder)
-      get_property(names GLOBAL PROPERTY PENSTROKE_RULE_${rule}_names)
+      get_property(names GLOBAL PROPERTY PENSTROKE_RULE_${rule}_FILES)
       message(FATAL_ERROR "Source rule ${part} ${folder} ${names} takes no file: remove it, or correct its folder "
                           "or names")
     endif()
