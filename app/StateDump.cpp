@@ -5,7 +5,7 @@
 #include "app/GameProbe.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Log.h"
-#include "platform/services/CustomKeys.h"
+#include "platform/services/analytics/CustomKeys.h"
 #include "platform/engine/ServiceRegistry.h"
 
 using nlohmann::json;

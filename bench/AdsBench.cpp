@@ -12,7 +12,7 @@
 #include "HeadlessGame.h"
 #include "platform/backends/sdl/SceneRenderer.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/ads/LocalAdNetwork.h"
 #include "sdk/ads/AdsController.h"
 
 namespace {

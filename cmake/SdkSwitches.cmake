@@ -1,81 +1,70 @@
-# The SDK layer's build switches. `penstroke-author apply-sdk` writes resources/SDKTools/Switches.json:
-# every switch the controllers know ("known") and the ones this build has on ("defines"). Each known
-# switch becomes a macro of 0 or 1 in the generated header sdk/BuildSwitches.h.
-#
-# A folder of sdk/ with a SWITCH file (holding the switch's name) is built only when that switch is on;
-# when it is off, its off/ subfolder is built instead (the null controllers, so the game needs no #if).
-# Files named *ApplySDK.cpp are authoring actions and are built either way.
+# The SDK layer's build switches. Every known switch is declared in a SWITCH file of sdk/ (a name a line,
+# then what it takes into the build); `penstroke-author apply-sdk` writes the ones this build has on to
+# resources/SDKTools/Switches.json ("defines"). Each known switch becomes a macro of 0 or 1 in the
+# generated header sdk/BuildSwitches.h, and the list of names is sdk/KnownSwitches.h for the authoring
+# tool. cmake/Sources.cmake says which folders each switch gates.
 set(PENSTROKE_SWITCHES_FILE "${CMAKE_CURRENT_SOURCE_DIR}/resources/SDKTools/Switches.json"
     CACHE FILEPATH "The SDK build switches written by penstroke-author apply-sdk")
 option(PENSTROKE_SWITCHES_OFF "Build with every SDK switch off" OFF)
+set(PENSTROKE_SWITCHES_LEFT_OUT "" CACHE STRING "SDK switches built as off, whatever the switches file says")
+
+file(GLOB_RECURSE switch_declarations CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/sdk/*/SWITCH")
+set(PENSTROKE_KNOWN_SWITCHES)
+foreach(declaration ${switch_declarations})
+  file(STRINGS "${declaration}" lines)
+  foreach(line ${lines})
+    if(line MATCHES "^#" OR line MATCHES "^[ \t]*$")
+      continue()
+    endif()
+    if(NOT line MATCHES "^(SDK_[A-Z0-9_]+)[ \t]+[^ \t]")
+      message(FATAL_ERROR "${declaration}: \"${line}\" is not a switch name followed by what it takes into the build")
+    endif()
+    if(CMAKE_MATCH_1 IN_LIST PENSTROKE_KNOWN_SWITCHES)
+      message(FATAL_ERROR "${declaration}: ${CMAKE_MATCH_1} is declared twice")
+    endif()
+    list(APPEND PENSTROKE_KNOWN_SWITCHES ${CMAKE_MATCH_1})
+  endforeach()
+endforeach()
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PENSTROKE_SWITCHES_FILE}")
 file(READ "${PENSTROKE_SWITCHES_FILE}" switches_document)
-
-function(penstroke_json_list document member out)
-  string(JSON count LENGTH "${document}" ${member})
-  set(items)
+set(PENSTROKE_SWITCHES)
+if(NOT PENSTROKE_SWITCHES_OFF)
+  string(JSON count LENGTH "${switches_document}" defines)
   if(count GREATER 0)
     math(EXPR last "${count} - 1")
     foreach(i RANGE ${last})
-      string(JSON item GET "${document}" ${member} ${i})
-      list(APPEND items ${item})
+      string(JSON switch GET "${switches_document}" defines ${i})
+      list(APPEND PENSTROKE_SWITCHES ${switch})
     endforeach()
   endif()
-  set(${out} ${items} PARENT_SCOPE)
-endfunction()
-
-penstroke_json_list("${switches_document}" known PENSTROKE_KNOWN_SWITCHES)
-if(PENSTROKE_SWITCHES_OFF)
-  set(PENSTROKE_SWITCHES)
-else()
-  penstroke_json_list("${switches_document}" defines PENSTROKE_SWITCHES)
+endif()
+foreach(switch ${PENSTROKE_SWITCHES} ${PENSTROKE_SWITCHES_LEFT_OUT})
+  if(NOT switch IN_LIST PENSTROKE_KNOWN_SWITCHES)
+    message(FATAL_ERROR "Switch ${switch} (in ${PENSTROKE_SWITCHES_FILE} or PENSTROKE_SWITCHES_LEFT_OUT) is not "
+                        "declared in a SWITCH file of sdk/")
+  endif()
+endforeach()
+if(PENSTROKE_SWITCHES_LEFT_OUT)
+  list(REMOVE_ITEM PENSTROKE_SWITCHES ${PENSTROKE_SWITCHES_LEFT_OUT})
 endif()
 
 set(switch_lines)
+set(name_lines)
 foreach(switch ${PENSTROKE_KNOWN_SWITCHES})
   if(switch IN_LIST PENSTROKE_SWITCHES)
     string(APPEND switch_lines "#define ${switch} 1\n")
   else()
     string(APPEND switch_lines "#define ${switch} 0\n")
   endif()
+  string(APPEND name_lines "    \"${switch}\",\n")
 endforeach()
-foreach(switch ${PENSTROKE_SWITCHES})
-  if(NOT switch IN_LIST PENSTROKE_KNOWN_SWITCHES)
-    message(FATAL_ERROR "Switch ${switch} in ${PENSTROKE_SWITCHES_FILE} is not a known switch")
-  endif()
-endforeach()
+list(LENGTH PENSTROKE_KNOWN_SWITCHES known_count)
 set(PENSTROKE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 file(CONFIGURE OUTPUT "${PENSTROKE_GENERATED_DIR}/sdk/BuildSwitches.h"
      CONTENT "#pragma once\n// Generated from ${PENSTROKE_SWITCHES_FILE}; do not edit.\n${switch_lines}" @ONLY)
+file(CONFIGURE OUTPUT "${PENSTROKE_GENERATED_DIR}/sdk/KnownSwitches.h"
+     CONTENT "#pragma once\n// Generated from the SWITCH files of sdk/; do not edit.\n#include <array>\n#include <string_view>\n\n\
+namespace SDK {\n\ninline constexpr std::array<std::string_view, ${known_count}> kKnownSwitches = {\n${name_lines}};\n\n}  // namespace SDK\n"
+     @ONLY)
 message(STATUS "SDK switches on: ${PENSTROKE_SWITCHES}")
-
-# The SDK library: every source of sdk/, less what the switches leave out.
-function(penstroke_sdk_library name)
-  set(root "${CMAKE_CURRENT_SOURCE_DIR}/sdk")
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp")
-  file(GLOB_RECURSE switch_files CONFIGURE_DEPENDS "${root}/*/SWITCH")
-  foreach(switch_file ${switch_files})
-    get_filename_component(folder "${switch_file}" DIRECTORY)
-    file(STRINGS "${switch_file}" switch LIMIT_COUNT 1)
-    if(NOT switch IN_LIST PENSTROKE_KNOWN_SWITCHES)
-      message(FATAL_ERROR "${switch_file} names ${switch}, which is not a known switch")
-    endif()
-    set(kept)
-    foreach(source ${sources})
-      string(FIND "${source}" "${folder}/" in_folder)
-      string(FIND "${source}" "${folder}/off/" in_off)
-      if(NOT in_folder EQUAL 0 OR source MATCHES "ApplySDK\\.cpp$")
-        list(APPEND kept "${source}")
-      elseif(switch IN_LIST PENSTROKE_SWITCHES AND NOT in_off EQUAL 0)
-        list(APPEND kept "${source}")
-      elseif(NOT switch IN_LIST PENSTROKE_SWITCHES AND in_off EQUAL 0)
-        list(APPEND kept "${source}")
-      endif()
-    endforeach()
-    set(sources ${kept})
-  endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}" "${PENSTROKE_GENERATED_DIR}")
-  target_link_libraries(${name} PUBLIC ${ARGN})
-endfunction()

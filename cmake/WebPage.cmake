@@ -2,8 +2,6 @@
 # into /resources). The page glue lives in web/.
 set(web_glue "${CMAKE_CURRENT_SOURCE_DIR}/web")
 set_target_properties(penstroke PROPERTIES SUFFIX ".html")
-# Linked as an object, not from a library, so its exported functions are kept.
-target_sources(penstroke PRIVATE "${web_glue}/PageProbe.cpp")
 target_link_options(penstroke PRIVATE
   "--shell-file=${web_glue}/shell.html"
   "--pre-js=${web_glue}/pre.js"

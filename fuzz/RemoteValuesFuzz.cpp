@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/engine/Resources.h"
-#include "platform/services/LocalRemoteConfig.h"
+#include "platform/services/analytics/LocalRemoteConfig.h"
 #include "sdk/analytics/remoteconfig/RemoteConfigValue.h"
 
 using SDK::Analytics::RemoteConfig::RemoteConfigError;

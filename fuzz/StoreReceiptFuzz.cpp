@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "platform/services/StoreReceipt.h"
+#include "platform/services/store/StoreReceipt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzzsupport::QuietLog();

@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Saturating.h"
 #include "platform/engine/Scene.h"
-#include "platform/services/Haptics.h"
+#include "platform/services/system/Haptics.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
 

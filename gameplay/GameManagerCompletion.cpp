@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Saturating.h"
-#include "platform/services/Haptics.h"
+#include "platform/services/system/Haptics.h"
 
 using engine::Log;
 

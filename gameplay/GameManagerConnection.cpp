@@ -2,7 +2,7 @@
 // request, repeated every second until it answers, drives the no-connection popup.
 #include "gameplay/GameManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/WebRequest.h"
+#include "platform/services/web/WebRequest.h"
 
 namespace {
 

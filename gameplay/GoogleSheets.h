@@ -9,7 +9,7 @@
 
 #include "gameplay/ServiceAccountCredentials.h"
 #include "gameplay/SheetsAnswers.h"
-#include "platform/services/WebRequest.h"
+#include "platform/services/web/WebRequest.h"
 
 // Deployment settings of the service. None has a built-in value: they come from settings files, and the
 // private key only from one that is not part of the shipped resources.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/Haptics.h"
+#include "platform/services/system/Haptics.h"
 
 struct PrefsKeys {
     // int, absent 0: position of the current regular level in the level list.

@@ -13,8 +13,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/System.h"
-#include "platform/services/WebRequest.h"
+#include "platform/services/system/System.h"
+#include "platform/services/web/WebRequest.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "interface/Extensions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/ReviewService.h"
-#include "platform/services/System.h"
+#include "platform/services/review/ReviewService.h"
+#include "platform/services/system/System.h"
 #include "platform/engine/ServiceRegistry.h"
 
 namespace {

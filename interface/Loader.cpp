@@ -11,7 +11,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/Toggle.h"
-#include "platform/services/System.h"
+#include "platform/services/system/System.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "sdk/purchases/IAPController.h"

@@ -5,7 +5,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
-#include "platform/services/Haptics.h"
+#include "platform/services/system/Haptics.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/services/EventLog.h"
+#include "platform/services/eventlog/EventLog.h"
 
 struct EventTableFilter {
     std::optional<std::string> service;  // only this service

@@ -14,8 +14,8 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/SettingsStore.h"
-#include "platform/services/EventLog.h"
-#include "platform/services/WebRequest.h"
+#include "platform/services/eventlog/EventLog.h"
+#include "platform/services/web/WebRequest.h"
 
 namespace engine {
 

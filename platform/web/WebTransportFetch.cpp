@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/WebTransport.h"
+#include "platform/services/web/WebTransport.h"
 
 namespace engine {
 namespace {

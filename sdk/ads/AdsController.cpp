@@ -9,7 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/Time.h"
-#include "platform/services/AdMediation.h"
+#include "platform/services/ads/AdMediation.h"
 #include "sdk/SDKTools.h"
 #include "sdk/ads/AdProvider.h"
 #include "sdk/ads/providers/MaxSdkProvider.h"

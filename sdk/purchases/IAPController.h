@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Event.h"
-#include "platform/services/StorePurchasing.h"
+#include "platform/services/store/StorePurchasing.h"
 #include "sdk/SDKController.h"
 #include "sdk/purchases/Product.h"
 

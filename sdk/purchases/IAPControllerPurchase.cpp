@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/System.h"
+#include "platform/services/system/System.h"
 #include "sdk/StoredTransactions.h"
 #include "sdk/purchases/IAPController.h"
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/StoreTypes.h"
+#include "platform/services/store/StoreTypes.h"
 
 namespace SDK::Monetization::IAP {
 

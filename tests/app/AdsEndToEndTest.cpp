@@ -14,7 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
-#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/ads/LocalAdNetwork.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "support/GameSession.h"

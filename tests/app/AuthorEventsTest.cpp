@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/services/EventLog.h"
+#include "platform/services/eventlog/EventLog.h"
 #include "support/TempFolder.h"
 
 namespace {

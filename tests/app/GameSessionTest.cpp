@@ -18,8 +18,8 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Text.h"
-#include "platform/services/CustomKeys.h"
-#include "platform/services/Haptics.h"
+#include "platform/services/analytics/CustomKeys.h"
+#include "platform/services/system/Haptics.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "support/GameSession.h"
 

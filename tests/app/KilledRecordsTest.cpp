@@ -12,8 +12,8 @@
 
 #include "gameplay/PrefsKeys.h"
 #include "platform/engine/SettingsStore.h"
-#include "platform/services/EventLog.h"
-#include "platform/services/ReceiptVault.h"
+#include "platform/services/eventlog/EventLog.h"
+#include "platform/services/store/ReceiptVault.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "sdk/purchases/IAPController.h"
 #include "support/FrozenFolders.h"

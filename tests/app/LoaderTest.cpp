@@ -12,7 +12,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/Toggle.h"
-#include "platform/services/System.h"
+#include "platform/services/system/System.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "support/GameSession.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Text.h"
-#include "platform/services/LocalStore.h"
+#include "platform/services/store/LocalStore.h"
 #include "sdk/purchases/IAPController.h"
 #include "support/GameRun.h"
 #include "support/GameSession.h"

@@ -9,7 +9,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PrefsKeys.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/CustomKeys.h"
+#include "platform/services/analytics/CustomKeys.h"
 #include "sdk/ads/AdsController.h"
 #include "support/GameSession.h"
 #include "support/LoopbackHttpServer.h"

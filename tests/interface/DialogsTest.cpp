@@ -13,8 +13,8 @@
 #include "platform/engine/HeadlessAudioBackend.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Time.h"
-#include "platform/services/EventLog.h"
-#include "platform/services/Haptics.h"
+#include "platform/services/eventlog/EventLog.h"
+#include "platform/services/system/Haptics.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/services/System.h"
+#include "platform/services/system/System.h"
 #include "platform/engine/ServiceRegistry.h"
 
 namespace {

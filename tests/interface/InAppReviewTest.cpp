@@ -10,8 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/services/ReviewService.h"
-#include "platform/services/System.h"
+#include "platform/services/review/ReviewService.h"
+#include "platform/services/system/System.h"
 #include "support/TempFolder.h"
 
 using engine::ReviewErrorCode;

@@ -11,7 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessAudioBackend.h"
 #include "platform/engine/Log.h"
-#include "platform/services/EventLog.h"
+#include "platform/services/eventlog/EventLog.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "support/StartedAnalytics.h"

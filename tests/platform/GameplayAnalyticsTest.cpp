@@ -1,4 +1,4 @@
-#include "platform/services/GameplayAnalytics.h"
+#include "platform/services/gameplayanalytics/GameplayAnalytics.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/services/EventLog.h"
+#include "platform/services/eventlog/EventLog.h"
 #include "support/TempFolder.h"
 
 using engine::GameplayAnalyticsClient;

@@ -1,4 +1,4 @@
-#include "platform/services/Haptics.h"
+#include "platform/services/system/Haptics.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/EventLog.h"
+#include "platform/services/eventlog/EventLog.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 

@@ -21,7 +21,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Text.h"
-#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/ads/LocalAdNetwork.h"
 #include "support/TempFolder.h"
 
 using engine::AdFormat;

@@ -1,4 +1,4 @@
-#include "platform/services/LocalAnalyticsClient.h"
+#include "platform/services/analytics/LocalAnalyticsClient.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/CustomKeys.h"
+#include "platform/services/analytics/CustomKeys.h"
 #include "support/EngineWorld.h"
 #include "support/LoopbackHttpServer.h"
 

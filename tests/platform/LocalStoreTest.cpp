@@ -1,4 +1,4 @@
-#include "platform/services/LocalStore.h"
+#include "platform/services/store/LocalStore.h"
 
 #include <sqlite3.h>
 
@@ -8,8 +8,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
-#include "platform/services/EventLog.h"
-#include "platform/services/StoreReceipt.h"
+#include "platform/services/eventlog/EventLog.h"
+#include "platform/services/store/StoreReceipt.h"
 #include "support/JsonSuite.h"
 #include "support/RecordingStoreListener.h"
 

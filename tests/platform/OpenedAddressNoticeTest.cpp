@@ -1,4 +1,4 @@
-#include "platform/services/OpenedAddressNotice.h"
+#include "platform/services/system/OpenedAddressNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
-#include "platform/services/System.h"
+#include "platform/services/system/System.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The local store's receipts as a later start finds them: a counter lost, damaged or behind, a receipt
 // row numbered oddly, tables of another shape and a counter at the top of its range. No purchase is lost,
 // no number handed out twice, and each finding gets a line.
-#include "platform/services/ReceiptVault.h"
+#include "platform/services/store/ReceiptVault.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "platform/services/ReviewService.h"
+#include "platform/services/review/ReviewService.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/services/EventLog.h"
+#include "platform/services/eventlog/EventLog.h"
 #include "platform/engine/ServiceRegistry.h"
 #include "support/TempFolder.h"
 

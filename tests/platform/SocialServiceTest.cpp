@@ -1,4 +1,4 @@
-#include "platform/services/Social.h"
+#include "platform/services/social/Social.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/Attribution.h"
+#include "platform/services/attribution/Attribution.h"
 #include "support/TempFolder.h"
 
 using engine::LocalAttributionService;

@@ -1,4 +1,4 @@
-#include "platform/services/WebLimits.h"
+#include "platform/services/web/WebLimits.h"
 
 #include <gtest/gtest.h>
 

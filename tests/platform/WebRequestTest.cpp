@@ -1,4 +1,4 @@
-#include "platform/services/WebRequest.h"
+#include "platform/services/web/WebRequest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Requests sent while libcurl is still being loaded wait for it and then go out as usual; a load that
 // fails ends them, and every later one, with a connection error that says why.
-#include "platform/services/WebTransportDeferred.h"
+#include "platform/services/web/WebTransportDeferred.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
-#include "platform/services/WebRequest.h"
-#include "platform/services/WebTransportCurl.h"
+#include "platform/services/web/WebRequest.h"
+#include "platform/services/web/WebTransportCurl.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
-#include "platform/services/WebRequest.h"
-#include "platform/services/WebTransportCurl.h"
-#include "platform/services/WebTransportDeferred.h"
+#include "platform/services/web/WebRequest.h"
+#include "platform/services/web/WebTransportCurl.h"
+#include "platform/services/web/WebTransportDeferred.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
-#include "platform/services/CustomKeys.h"
+#include "platform/services/analytics/CustomKeys.h"
 #include "support/TempFolder.h"
 
 namespace {

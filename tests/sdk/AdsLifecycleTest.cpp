@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/services/CustomKeys.h"
+#include "platform/services/analytics/CustomKeys.h"
 #include "support/AdsWorld.h"
 
 using engine::AdFormat;

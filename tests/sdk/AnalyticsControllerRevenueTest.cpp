@@ -9,7 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/CustomKeys.h"
+#include "platform/services/analytics/CustomKeys.h"
 #include "sdk/ads/AdTypes.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "sdk/purchases/Product.h"

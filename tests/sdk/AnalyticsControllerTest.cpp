@@ -9,7 +9,7 @@
 #include "AnalyticsSettings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/CustomKeys.h"
+#include "platform/services/analytics/CustomKeys.h"
 #include "sdk/analytics/firebase/FirebaseController.h"
 #include "sdk/analytics/gameanalytics/GAController.h"
 #include "support/EngineWorld.h"

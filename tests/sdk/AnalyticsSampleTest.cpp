@@ -5,7 +5,7 @@
 #include "AnalyticsSettings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/CustomKeys.h"
+#include "platform/services/analytics/CustomKeys.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "support/EngineWorld.h"
 

@@ -10,8 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/services/Attribution.h"
-#include "platform/services/EventLog.h"
+#include "platform/services/attribution/Attribution.h"
+#include "platform/services/eventlog/EventLog.h"
 #include "support/JsonSuite.h"
 #include "support/TempFolder.h"
 

@@ -10,8 +10,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/services/EventLog.h"
-#include "platform/services/Social.h"
+#include "platform/services/eventlog/EventLog.h"
+#include "platform/services/social/Social.h"
 #include "support/TempFolder.h"
 
 using engine::LocalSocialService;

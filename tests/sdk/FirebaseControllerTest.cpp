@@ -6,7 +6,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/CustomKeys.h"
+#include "platform/services/analytics/CustomKeys.h"
 #include "support/EngineWorld.h"
 
 using nlohmann::json;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/GameplayAnalytics.h"
+#include "platform/services/gameplayanalytics/GameplayAnalytics.h"
 #include "sdk/analytics/gameanalytics/GAController.h"
 #include "support/AdsWorld.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/EventLog.h"
+#include "platform/services/eventlog/EventLog.h"
 #include "support/TempFolder.h"
 
 namespace testsupport {

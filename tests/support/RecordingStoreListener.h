@@ -7,7 +7,7 @@
 
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "platform/services/StorePurchasing.h"
+#include "platform/services/store/StorePurchasing.h"
 #include "support/StoreWorld.h"
 
 namespace testsupport {

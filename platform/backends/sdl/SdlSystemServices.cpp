@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/engine/Log.h"
-#include "platform/services/OpenedAddressNotice.h"
+#include "platform/services/system/OpenedAddressNotice.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // System services in a window: addresses open in the system's browser, mail program or store.
-#include "platform/services/System.h"
+#include "platform/services/system/System.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
-#include "platform/services/AdMediation.h"
+#include "platform/services/ads/AdMediation.h"
 #include "sdk/ads/AdProvider.h"
 
 namespace SDK::Monetization::Ads::Providers {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/services/Attribution.h"
+#include "platform/services/attribution/Attribution.h"
 
 namespace SDK::Analytics::Controllers {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/services/Social.h"
+#include "platform/services/social/Social.h"
 #include "sdk/analytics/EventParameters.h"
 
 namespace SDK::Analytics::Controllers {

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/AnalyticsClient.h"
+#include "platform/services/analytics/AnalyticsClient.h"
 
 namespace SDK::Analytics::Controllers {
 namespace {

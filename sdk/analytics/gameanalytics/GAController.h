@@ -8,7 +8,7 @@
 
 #include "platform/engine/Event.h"
 #include "platform/engine/Component.h"
-#include "platform/services/GameplayAnalytics.h"
+#include "platform/services/gameplayanalytics/GameplayAnalytics.h"
 #include "sdk/ads/AdTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"

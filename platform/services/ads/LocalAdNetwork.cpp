@@ -1,0 +1,390 @@
+#include "platform/services/ads/LocalAdNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Time.h"
+#include "platform/services/ads/AdViews.h"
+#include "platform/services/eventlog/EventLog.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kService = "ads";
+constexpr const char* kNoFill = "No fill";
+constexpr int64_t kMillis = 1000;
+
+nlohmann::json AdJson(const AdInfo& ad) {
+    return {{"unit", ad.adUnitIdentifier}, {"network", ad.networkName}};
+}
+
+}  // namespace
+
+LocalAdNetwork::LocalAdNetwork() = default;
+
+LocalAdNetwork::LocalAdNetwork(Behaviour behaviour) : behaviour(std::move(behaviour)) {}
+
+LocalAdNetwork::~LocalAdNetwork() {
+    if (showing_ && showing_->view) showing_->view->Remove();
+    for (Strip* strip : {&banner_, &mrec_}) {
+        if (strip->view) strip->view->Remove();
+    }
+}
+
+double LocalAdNetwork::Now() const { return Time::RealtimeSinceStartupAsDouble(); }
+
+void LocalAdNetwork::Record(const std::string& kind, const std::string& name, nlohmann::json params) {
+    Service<EventLog>().Append({kService, kind, name, std::move(params)});
+}
+
+void LocalAdNetwork::After(double seconds, std::function<void()> run) {
+    pending_.push_back({Now() + std::max(0.0, seconds), nextOrder_++, std::move(run)});
+    EnsureTicking();
+}
+
+void LocalAdNetwork::EnsureTicking() {
+    if (ticking_) return;
+    if (!Engine::Running()) {
+        Log::Warning("Local ad network: no frame loop is running; nothing will be answered");
+        return;
+    }
+    ticking_ = true;
+    Engine::Get().mainThread().Post(lifetime_.Token(), [this] { Tick(); });
+}
+
+// Once a frame from the main-thread queue, before the scene's update, while anything is pending.
+void LocalAdNetwork::Tick() {
+    ticking_ = false;
+    RunDue();
+    TickFullScreen();
+    TickBanner();
+    if (!pending_.empty() || showing_ || banner_.created) EnsureTicking();
+}
+
+void LocalAdNetwork::RunDue() {
+    const double now = Now();
+    std::vector<Pending> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->due <= now) {
+            due.push_back(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(),
+              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (Pending& p : due) p.run();
+}
+
+void LocalAdNetwork::SetHasUserConsent(bool consent) {
+    consent_ = consent;
+    Record("consent", consent ? "granted" : "denied", {{"consent", consent}});
+}
+
+void LocalAdNetwork::SetSdkKey(const std::string& sdkKey) {
+    sdkKey_ = sdkKey;
+    // The key identifies the account; only whether one was given leaves the game's log.
+    Record("sdk_key", sdkKey.empty() ? "missing" : "set");
+}
+
+void LocalAdNetwork::SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& advertisingIds) {
+    testDevices_ = advertisingIds;
+    Record("test_devices", "set", {{"devices", advertisingIds}});
+}
+
+void LocalAdNetwork::InitializeSdk() {
+    if (initialized_ || initializing_) return;
+    initializing_ = true;
+    Record("initialize", "sdk", {{"consent", consent_}, {"test_devices", testDevices_.size()}});
+    After(behaviour.initLatencySeconds, [this] {
+        initializing_ = false;
+        initialized_ = true;
+        Record("initialized", "sdk", {{"country", behaviour.countryCode}});
+        sdkInitialized.Invoke(SdkConfiguration());
+    });
+}
+
+LocalAdNetwork::Unit& LocalAdNetwork::UnitFor(AdFormat format, const std::string& adUnit) {
+    auto [entry, added] = units_.try_emplace(adUnit);
+    if (added) entry->second.format = format;
+    return entry->second;
+}
+
+int LocalAdNetwork::LoadCount(const std::string& adUnit) const {
+    const auto found = units_.find(adUnit);
+    return found == units_.end() ? 0 : found->second.loads;
+}
+
+bool LocalAdNetwork::IsAdReady(AdFormat format, const std::string& adUnit) const {
+    const auto found = units_.find(adUnit);
+    return initialized_ && found != units_.end() && found->second.format == format && found->second.loaded;
+}
+
+void LocalAdNetwork::LoadAd(AdFormat format, const std::string& adUnit) {
+    Record("load", AdFormatName(format), {{"unit", adUnit}});
+    Unit& unit = UnitFor(format, adUnit);
+    if (format == AdFormat::MRec) mrec_.unit = adUnit;
+    if (!initialized_) {
+        After(0.0, [this, format, adUnit] {
+            AdErrorInfo error{kLoadErrorCode, "The ad service is not initialized", std::nullopt};
+            Record("load_failed", AdFormatName(format), {{"unit", adUnit}, {"error", error.message}});
+            Notifications(format).loadFailed.Invoke(adUnit, error);
+        });
+        return;
+    }
+    if (unit.loading) return;  // the load under way answers for both
+    unit.loading = true;
+    ++unit.loads;
+    const FormatBehaviour& f = behaviour.format(format);
+    // Drawn now, so the answers follow the order of the loads whatever their latencies.
+    const bool filled = f.loadError.empty() && Service<RandomSource>().Range(0.0f, 1.0f) < f.fill;
+    After(f.loadLatencySeconds, [this, format, adUnit, filled] { FinishLoad(format, adUnit, filled); });
+}
+
+AdWaterfallInfo LocalAdNetwork::Waterfall(const FormatBehaviour& format, bool filled) const {
+    const auto latency = static_cast<int64_t>(std::lround(format.loadLatencySeconds * kMillis));
+    return {"default", "", {{format.network, filled ? "filled" : "no fill", latency}}, latency};
+}
+
+void LocalAdNetwork::FinishLoad(AdFormat format, const std::string& adUnit, bool filled) {
+    Unit& unit = UnitFor(format, adUnit);
+    unit.loading = false;
+    const FormatBehaviour& f = behaviour.format(format);
+    if (format == AdFormat::Banner && adUnit == banner_.unit && behaviour.bannerRefreshSeconds > 0.0f) {
+        banner_.nextRefresh = Now() + behaviour.bannerRefreshSeconds;
+    }
+    if (!filled) {
+        // A configured failure happens before any network is asked; a no-fill went down the waterfall.
+        const AdErrorInfo error = f.loadError.empty()
+                                      ? AdErrorInfo{kNoFillCode, kNoFill, Waterfall(f, false)}
+                                      : AdErrorInfo{kLoadErrorCode, f.loadError, std::nullopt};
+        Record("load_failed", AdFormatName(format), {{"unit", adUnit}, {"error", error.message}});
+        Notifications(format).loadFailed.Invoke(adUnit, error);
+        return;
+    }
+    unit.loaded = true;
+    unit.ad = {adUnit, AdFormatName(format), f.network, 0.0};
+    Record("loaded", AdFormatName(format), AdJson(unit.ad));
+    if (!IsFullScreen(format) && adUnit == StripFor(format).unit) {
+        StripFor(format).creativeShown = false;  // a fresh creative pays its own impression
+        ShowCreative(format);
+    }
+    Notifications(format).loaded.Invoke(adUnit, unit.ad);
+}
+
+void LocalAdNetwork::ShowAd(AdFormat format, const std::string& adUnit) {
+    Record("show", AdFormatName(format), {{"unit", adUnit}});
+    if (!IsFullScreen(format)) {
+        ShowStrip(format);
+        return;
+    }
+    auto fail = [this, format, adUnit](int code, std::string message) {
+        After(0.0, [this, format, adUnit, code, message] {
+            Record("display_failed", AdFormatName(format), {{"unit", adUnit}, {"error", message}});
+            Notifications(format).displayFailed.Invoke(adUnit, {code, message, std::nullopt},
+                                                        {adUnit, AdFormatName(format), "", 0.0});
+        });
+    };
+    if (showing_) return fail(kAlreadyShowingCode, "Another ad is already showing");
+    if (!IsAdReady(format, adUnit)) return fail(kNotReadyCode, "The ad is not ready");
+    Unit& unit = UnitFor(format, adUnit);
+    unit.loaded = false;  // an ad is shown once
+    if (!behaviour.format(format).displayError.empty()) return fail(kDisplayErrorCode, behaviour.format(format).displayError);
+    OpenFullScreen(format, adUnit, unit.ad, false);
+}
+
+void LocalAdNetwork::OpenFullScreen(AdFormat format, const std::string& adUnit, AdInfo ad, bool landingPage) {
+    if (!Engine::Running()) return;
+    showing_ = Showing{format, adUnit, ad, Now(), false, landingPage, nullptr};
+    showing_->view = AdScreenView::Create(Engine::Get().scene(),
+                                          {AdFormatName(format), adUnit, ad.networkName, landingPage}, *this);
+    showing_->view->closeButton->onClick.AddListener([this] { CloseFullScreen(); });
+    showing_->view->clickArea->onClick.AddListener([this, format] { ClickAd(format); });
+    pointerHeld_ = Input::GetMouseButton(0);  // a finger already down did not press the ad
+    pressedButton_ = -1;
+    if (behaviour.focusChanges) After(0.0, [this] { SetFocus(false); });
+    if (landingPage) {
+        After(0.0, [this, format, adUnit, ad] {
+            Record("expanded", AdFormatName(format), AdJson(ad));
+            Notifications(format).expanded.Invoke(adUnit, ad);
+        });
+    } else {
+        After(0.0, [this, format, adUnit, ad] {
+            Record("displayed", AdFormatName(format), AdJson(ad));
+            Notifications(format).displayed.Invoke(adUnit, ad);
+        });
+        PayImpression(format, adUnit, ad);
+    }
+    TickFullScreen();
+    EnsureTicking();
+}
+
+void LocalAdNetwork::PayImpression(AdFormat format, const std::string& adUnit, AdInfo ad) {
+    ad.revenue = behaviour.format(format).revenue;
+    After(0.0, [this, format, adUnit, ad] {
+        Record("revenue", AdFormatName(format),
+               {{"unit", adUnit}, {"network", ad.networkName}, {"country", behaviour.countryCode},
+                {"value", ad.revenue}, {"currency", "USD"}});
+        Notifications(format).revenuePaid.Invoke(adUnit, ad);
+    });
+}
+
+void LocalAdNetwork::TickFullScreen() {
+    if (!showing_) return;
+    Showing& s = *showing_;
+    const FormatBehaviour& f = behaviour.format(s.format);
+    const double shown = Now() - s.openedAt;
+    const double watchLeft = s.landingPage ? 0.0 : f.watchSeconds - shown;
+    if (!s.watched && watchLeft <= 0.0) {
+        s.watched = true;
+        const bool rewarded = s.format == AdFormat::Rewarded || s.format == AdFormat::RewardedInterstitial;
+        if (rewarded && !s.landingPage && f.reward == RewardTiming::BeforeClose) {
+            After(0.0, [this, format = s.format, unit = s.unit, ad = s.ad] {
+                Record("reward", AdFormatName(format), AdJson(ad));
+                Notifications(format).rewardReceived.Invoke(unit, {"coins", 1}, ad);
+            });
+        }
+    }
+    if (s.view) {
+        s.view->ShowCloseButton(s.watched);
+        const double closeLeft = behaviour.autoCloseSeconds > 0.0f ? behaviour.autoCloseSeconds - shown : -1.0;
+        if (!s.watched) {
+            s.view->SetCountdown(fmt::format("Ad · {0} s", static_cast<int>(std::ceil(watchLeft))));
+        } else if (closeLeft > 0.0) {
+            s.view->SetCountdown(fmt::format("Closes in {0} s", static_cast<int>(std::ceil(closeLeft))));
+        } else {
+            s.view->SetCountdown("Ad");
+        }
+    }
+    if (behaviour.autoCloseSeconds > 0.0f && shown >= behaviour.autoCloseSeconds) {
+        CloseFullScreen();
+        return;
+    }
+    TakeInput();
+}
+
+// The ad takes every touch, as an ad's own screen does on a phone: the pointer is handed to the ad's
+// two buttons and hidden from the game for this frame.
+void LocalAdNetwork::TakeInput() {
+    if (!showing_ || !showing_->view) return;
+    const bool held = Input::GetMouseButton(0);
+    const Vector3 p3 = Input::mousePosition();
+    const Vector2 position{p3.x, p3.y};
+    Input::BeginFrame(false, position);
+    Input::BeginFrame(false, position);
+    std::array<Button*, 2> buttons = {showing_->view->closeButton, showing_->view->clickArea};
+    auto under = [&]() -> int {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const GameObject& object = buttons[i]->gameObject();
+            if (object.activeInHierarchy() && RectTransform::ScreenRectOf(object).Contains(position)) return int(i);
+        }
+        return -1;
+    };
+    const PointerEventData event{position, position, {}};
+    const bool pressed = held && !pointerHeld_;
+    const bool released = !held && pointerHeld_;
+    pointerHeld_ = held;
+    if (pressed) {
+        pressedButton_ = under();
+        if (pressedButton_ >= 0) buttons[pressedButton_]->OnPointerDown(event);
+    }
+    if (released && pressedButton_ >= 0) {
+        Button* button = buttons[pressedButton_];
+        const bool over = under() == pressedButton_;
+        pressedButton_ = -1;
+        button->OnPointerUp(event);
+        if (over) button->OnPointerClick(event);  // may close the ad
+    }
+}
+
+void LocalAdNetwork::CloseFullScreen() {
+    if (!showing_) return;
+    Showing closed = std::move(*showing_);
+    showing_.reset();
+    if (closed.view) closed.view->Remove();
+    FinishClose(std::move(closed));
+}
+
+void LocalAdNetwork::FinishClose(Showing closed) {
+    const FormatBehaviour& f = behaviour.format(closed.format);
+    const AdFormat format = closed.format;
+    const std::string unit = closed.unit;
+    const AdInfo ad = closed.ad;
+    if (closed.landingPage) {
+        After(0.0, [this, format, unit, ad] {
+            Record("collapsed", AdFormatName(format), AdJson(ad));
+            Notifications(format).collapsed.Invoke(unit, ad);
+        });
+    } else {
+        After(0.0, [this, format, unit, ad, watched = closed.watched] {
+            Record("hidden", AdFormatName(format), {{"unit", unit}, {"network", ad.networkName}, {"watched", watched}});
+            Notifications(format).hidden.Invoke(unit, ad);
+        });
+    }
+    if (behaviour.focusChanges) After(0.0, [this] { SetFocus(true); });
+    const bool rewarded = format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
+    if (rewarded && !closed.landingPage && closed.watched && f.reward == RewardTiming::AfterClose) {
+        After(f.rewardDelaySeconds, [this, format, unit, ad] {
+            Record("reward", AdFormatName(format), AdJson(ad));
+            Notifications(format).rewardReceived.Invoke(unit, {"coins", 1}, ad);
+        });
+    }
+}
+
+void LocalAdNetwork::SetFocus(bool focused) {
+    if (Engine::Running()) Engine::Get().SetFocused(focused);
+}
+
+void LocalAdNetwork::ClickAd(AdFormat format) {
+    std::string unit;
+    AdInfo ad;
+    if (showing_ && showing_->format == format) {
+        unit = showing_->unit;
+        ad = showing_->ad;
+    } else if (!IsFullScreen(format) && StripFor(format).visible) {
+        unit = StripFor(format).unit;
+        ad = UnitFor(format, unit).ad;
+    } else {
+        return;
+    }
+    After(0.0, [this, format, unit, ad] {
+        Record("clicked", AdFormatName(format), AdJson(ad));
+        Notifications(format).clicked.Invoke(unit, ad);
+    });
+    // A tapped banner opens the advertiser's page over the game until it is closed.
+    if (format == AdFormat::Banner && !showing_) OpenFullScreen(format, unit, ad, true);
+}
+
+void LocalAdNetwork::ShowMediationDebugger() {
+    Record("mediation_debugger", "open");
+    Log::Info("Local ad network: mediation debugger ({0} units known, consent {1})", units_.size(), BoolText(consent_));
+}
+
+AdvertisingIdInfo LocalAdNetwork::ReadAdvertisingId() {
+    const bool available = behaviour.advertisingIdError.empty();
+    Record("advertising_id", available ? "read" : "failed",
+           available ? nlohmann::json::object() : nlohmann::json{{"error", behaviour.advertisingIdError}});
+    if (!available) return {false, "", behaviour.advertisingIdError};
+    return {true, behaviour.advertisingId, ""};
+}
+
+void LocalAdNetwork::ViewGone(const AdView* view) {
+    if (showing_ && showing_->view == view) showing_->view = nullptr;
+    for (Strip* strip : {&banner_, &mrec_}) {
+        if (strip->view == view) {
+            strip->view = nullptr;
+            strip->visible = false;
+        }
+    }
+}
+
+}  // namespace engine
