@@ -37,7 +37,8 @@ AREA_EDGE = 0.4                # and of its edge line
 AREA_EDGE_PIXELS = 2.0         # the edge line's width, centred on the area's boundary
 GROUP_PIXELS = 256
 CATCH_RADIUS = 0.5             # the game's default catch range at multiplier 1
-AREA_RADIUS = 0.46             # how far the draw area reaches from the figure's path
+AREA_RADIUS = 0.46             # how far the draw area reaches from the figure's path (figures may narrow it)
+SMALLEST_HOLE = 0.25           # square units: a smaller hole in the area is filled, it would only read as a speck
 GRID_STEP = 0.025              # tracing grid of the draw area
 SIMPLIFY = 0.035               # largest distance a simplified area edge strays from the traced one
 SAMPLE_STEP = 0.02             # stroke sampling of the checks
@@ -312,15 +313,15 @@ def ring_distance(x, y, ring):
 
 
 class Field:
-    """Distance to the figure's path minus AREA_RADIUS on a grid: negative inside the draw area."""
+    """Distance to the figure's path minus the area's radius on a grid: negative inside the draw area."""
 
     EXTENT = 3.2
 
-    def __init__(self, segments):
+    def __init__(self, segments, radius=AREA_RADIUS):
         self.n = int(round(2 * self.EXTENT / GRID_STEP)) + 1
         far = 10.0
         self.values = [[far] * self.n for _ in range(self.n)]
-        reach = AREA_RADIUS + 2 * GRID_STEP
+        reach = radius + 2 * GRID_STEP
         for (ax, ay), (bx, by) in segments:
             i0, i1 = self.index(min(ax, bx) - reach), self.index(max(ax, bx) + reach) + 1
             j0, j1 = self.index(min(ay, by) - reach), self.index(max(ay, by) + reach) + 1
@@ -328,7 +329,7 @@ class Field:
                 row = self.values[j]
                 y = self.coordinate(j)
                 for i in range(max(i0, 0), min(i1, self.n)):
-                    d = segment_distance(self.coordinate(i), y, ax, ay, bx, by) - AREA_RADIUS
+                    d = segment_distance(self.coordinate(i), y, ax, ay, bx, by) - radius
                     if d < row[i]:
                         row[i] = d
         # A node exactly on the boundary would put a crossing on a corner; count it as outside.
@@ -428,9 +429,15 @@ def join_loops(loops):
     return ring
 
 
-def draw_area(points, closed):
-    """The area's boundary loops, and the single ring that joins them."""
-    loops = [simplify_loop(loop, SIMPLIFY) for loop in Field(path_segments(points, closed)).loops()]
+def signed_area(loop):
+    return sum(ax * by - bx * ay for (ax, ay), (bx, by) in path_segments(loop, True)) / 2.0
+
+
+def draw_area(points, closed, radius=AREA_RADIUS):
+    """The area's boundary loops, and the single ring that joins them. Loops run with the inside on their
+    left, so a hole turns clockwise; holes too small to mean anything are filled."""
+    loops = [simplify_loop(loop, SIMPLIFY) for loop in Field(path_segments(points, closed), radius).loops()]
+    loops = [loop for loop in loops if not -SMALLEST_HOLE < signed_area(loop) < 0.0]
     return loops, join_loops(loops)
 
 
