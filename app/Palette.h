@@ -13,7 +13,9 @@ constexpr engine::Color kGold{1.00f, 0.82f, 0.30f, 1.0f};
 // through a button, a panel or a popup.
 constexpr engine::Color kPanel{0.17f, 0.20f, 0.33f, 1.0f};
 constexpr engine::Color kIconFace{0.25f, 0.27f, 0.34f, 1.0f};  // round buttons on the playfield
-constexpr engine::Color kBackdrop{0.07f, 0.08f, 0.15f, 0.94f};
+// The bonus offer covers the solved level whole: a figure showing faintly behind its medal reads as a
+// leftover of the art.
+constexpr engine::Color kBackdrop{0.07f, 0.08f, 0.15f, 1.0f};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.72f};
 constexpr engine::Color kAlert{0.86f, 0.31f, 0.36f, 1.0f};
 constexpr engine::Color kNotice{0.09f, 0.10f, 0.18f, 1.0f};

@@ -3,11 +3,13 @@
 // and at 15, where the samples lie far apart and off the corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gameplay/Configuration.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "gameplay/LevelTemplate.h"
@@ -66,7 +68,7 @@ void Stroke(GameSession& s, const std::vector<Vector2>& path) {
 
 TEST(ShippedLevelsPlay, EveryLevelIsSolvedByAStrokeAlongItsPathAtSixtyAndAtFifteenFramesASecond) {
     const auto levels = ShippedLevels();
-    ASSERT_GE(levels.size(), 40u);
+    ASSERT_GE(levels.size(), 120u);
     for (const int fps : {60, 15}) {
         GameSession s({}, {}, true, 1.0f / static_cast<float>(fps));
         GameManager& game = s.game();
@@ -89,7 +91,9 @@ TEST(ShippedLevelsPlay, EveryLevelIsSolvedByAStrokeAlongItsPathAtSixtyAndAtFifte
 // The N through the scenario runner, one sample a frame: its four corners visited as a box fail, the
 // same corners along its legs solve.
 TEST(ShippedLevelsPlay, TheNDrawnAsABoxFailsAndAlongItsLegsSolves) {
-    GameSession s({}, [](engine::SettingsStore& prefs) { prefs.SetInt(PrefsKeys::LevelIndex, 6); });
+    const std::vector<std::string> list = Configuration::Load(Configuration::DefaultFile())->Levels.front().levels;
+    const auto position = static_cast<int>(std::find(list.begin(), list.end(), "L7") - list.begin());
+    GameSession s({}, [&](engine::SettingsStore& prefs) { prefs.SetInt(PrefsKeys::LevelIndex, position); });
     ASSERT_EQ(s.Level(), "L7");
     std::vector<bool> verdicts;
     const engine::Connection heard = s.game().OnLevelJudged.Connect([&](bool solved) { verdicts.push_back(solved); });

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,7 +28,7 @@ using engine::Vector2;
 namespace {
 
 constexpr float kSampleStep = 0.05f;
-constexpr int kRegularLevels = 40;
+constexpr int kRegularLevels = 120;
 
 bool IsLevel(const Template& t) { return t.data.contains("kind") && t.data["kind"] == LevelTemplate::kKind; }
 
@@ -76,16 +77,32 @@ struct AreaMask {
     std::vector<char> inside;
 };
 
+// Row by row: the draw-area test changes its answer only where the row crosses an edge of the area, so
+// between crossings a pixel takes the answer of its row's run, and the test itself is asked only for the
+// pixels next to a crossing (whatever the rounding of the crossing found here).
 AreaMask MaskOf(Level& level, const SDL_Surface& picture) {
     const engine::SpriteRenderer* sprite = Picture(level.begin);
     const engine::Rect bounds = sprite->bounds();
     const float ppu = sprite->sprite->pixelsPerUnit;
+    const std::span<const Vector2> area = level.DrawArea();
     AreaMask mask{picture.w, picture.h, std::vector<char>(static_cast<std::size_t>(picture.w * picture.h))};
+    std::vector<float> crossings;
     for (int py = 0; py < picture.h; ++py) {
+        const float y = bounds.y + bounds.height - (static_cast<float>(py) + 0.5f) / ppu;
+        crossings.clear();
+        for (std::size_t i = 0, j = area.size() - 1; i < area.size(); j = i++) {
+            if ((area[i].y > y) == (area[j].y > y)) continue;
+            crossings.push_back(area[i].x + (y - area[i].y) * (area[j].x - area[i].x) / (area[j].y - area[i].y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        std::size_t passed = 0;
         for (int px = 0; px < picture.w; ++px) {
-            const Vector2 at{bounds.x + (static_cast<float>(px) + 0.5f) / ppu,
-                             bounds.y + bounds.height - (static_cast<float>(py) + 0.5f) / ppu};
-            mask.inside[static_cast<std::size_t>(py * picture.w + px)] = Level::PolyCheck(at, level.DrawArea());
+            const Vector2 at{bounds.x + (static_cast<float>(px) + 0.5f) / ppu, y};
+            while (passed < crossings.size() && crossings[passed] <= at.x) ++passed;
+            const bool nearCrossing = (passed > 0 && (at.x - crossings[passed - 1]) * ppu < 1.0f) ||
+                                      (passed < crossings.size() && (crossings[passed] - at.x) * ppu < 1.0f);
+            const bool inside = nearCrossing ? Level::PolyCheck(at, area) : (crossings.size() - passed) % 2 == 1;
+            mask.inside[static_cast<std::size_t>(py * picture.w + px)] = inside;
         }
     }
     return mask;
@@ -165,28 +182,38 @@ protected:
     std::vector<Template> levels = ShippedLevels();
 };
 
-TEST_F(ShippedLevelsTest, RegularLevelsRunFromL1ToL40WithGrowingPointCountsAndTheConfigurationPlaysThem) {
+// The list plays every regular level once: the three tutorial levels first, then the rest in rising
+// difficulty (tools/make_figures.py rates them, and CTest runs its check), so that on the whole the later
+// half asks for more points than the first.
+TEST_F(ShippedLevelsTest, TheConfigurationPlaysEveryRegularLevelOnceFromTheTutorialOnToMorePoints) {
+    const auto config = Configuration::Load(Configuration::DefaultFile());
+    ASSERT_TRUE(config);
+    ASSERT_FALSE(config->Levels.empty());
+    const std::vector<std::string>& list = config->Levels.front().levels;
+    ASSERT_GE(list.size(), static_cast<std::size_t>(kRegularLevels));
+    EXPECT_EQ(std::vector<std::string>(list.begin(), list.begin() + 3), (std::vector<std::string>{"L1", "L2", "L3"}));
+    std::vector<std::string> sorted = list;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a level listed twice";
+
     testsupport::StrokePlayer player;
     std::vector<std::size_t> counts;
-    for (int i = 1; i <= kRegularLevels; ++i) {
-        const std::string id = fmt::format("L{}", i);
+    for (const std::string& id : list) {
         Level* level = player.Open("Levels\\" + id);
         ASSERT_NE(level, nullptr) << id;
         EXPECT_EQ(level->name(), id);
         counts.push_back(level->Points.size());
         engine::GameObject::Destroy(&level->gameObject());
     }
+    const auto half = counts.begin() + static_cast<std::ptrdiff_t>(counts.size() / 2);
+    const auto sum = [](auto from, auto to) { return std::accumulate(from, to, std::size_t{0}); };
+    EXPECT_GT(sum(half, counts.end()), sum(counts.begin(), half) * 3 / 2);
     EXPECT_EQ(counts.front(), 3u);
-    EXPECT_GE(counts.back(), 12u);
-    for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_GE(counts[i], counts[i - 1]) << "L" << i + 1;
 
-    const auto config = Configuration::Load(Configuration::DefaultFile());
-    ASSERT_TRUE(config);
-    ASSERT_FALSE(config->Levels.empty());
-    for (const std::string& id : config->Levels.front().levels) {
-        const auto level = engine::Resources::LoadTemplate("Levels\\" + id);
-        EXPECT_TRUE(level && IsLevel(*level)) << id;
-    }
+    const std::size_t bonus = std::count_if(levels.begin(), levels.end(), [](const Template& t) {
+        return engine::Resources::LoadTemplate(BonusLevel::kLevelFolder + t.name).has_value();
+    });
+    EXPECT_EQ(levels.size() - bonus, list.size()) << "a regular level that the list never plays";
 }
 
 TEST_F(ShippedLevelsTest, EveryLevelIsNamedForItsFileHasPicturesAndItsPointsLieInsideItsArea) {
