@@ -39,6 +39,7 @@ AREA_EDGE = 0.4                # and of its edge line
 AREA_EDGE_PIXELS = 2.0         # the edge line's width, centred on the area's boundary
 GROUP_PIXELS = 256
 CHANNEL_STEPS = 16             # levels of each colour channel in the pictures
+MEDAL_STEPS = 64               # and in the medals, whose soft light would band on fewer
 CATCH_RADIUS = 0.5             # the game's default catch range at multiplier 1
 AREA_RADIUS = 0.46             # how far the draw area reaches from the figure's path (figures may narrow it)
 SMALLEST_HOLE = 0.25           # square units: a smaller hole in the area is filled, it would only read as a speck
@@ -561,10 +562,10 @@ class Canvas:
                     coverage[py * self.size + px] = 1.0
         self.blend(coverage, colour, alpha)
 
-    def png(self):
-        """Every channel on CHANNEL_STEPS levels: the pictures keep to a small palette, which packs them to
-        about half, and at their drawn size the steps do not show."""
-        top = CHANNEL_STEPS - 1
+    def png(self, steps=CHANNEL_STEPS):
+        """Every channel on `steps` levels: the pictures keep to a small palette, which packs them to about
+        half, and at their drawn size the steps do not show."""
+        top = steps - 1
         rows = []
         for y in range(self.size):
             row = bytearray([0])
@@ -713,7 +714,7 @@ def make_groups():
         for suffix, tint in (("complete", lambda c: c), ("shaded", grey)):
             canvas = Canvas(GROUP_PIXELS, GROUP_PIXELS / 5.0)
             draw_emblem(canvas, figure, points, group["backdrop"], tint)
-            (groups / f"{group['id']}_{suffix}.png").write_bytes(canvas.png())
+            (groups / f"{group['id']}_{suffix}.png").write_bytes(canvas.png(MEDAL_STEPS))
         entries.append(json.dumps({
             "levelHeader": group["levelHeader"],
             "complete": f"Levels/Groups/{group['id']}_complete",
