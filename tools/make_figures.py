@@ -157,7 +157,7 @@ def well_spread(points, closed):
     """The cheap half of the checks, before the draw area is traced: neighbours apart, every point clear of
     the legs that do not end at it, and every corner far enough off the line that skips it."""
     legs = art.path_segments(points, closed)
-    for k, p in enumerate(points):
+    for p in points:
         for a, b in legs:
             if p not in (a, b) and art.segment_distance(*p, *a, *b) < CLEARANCE:
                 return False
@@ -191,9 +191,7 @@ def colour(rng):
 
 def laid_out(points, closed, radius):
     """The figure's draw area and its verdict from make_levels.py's checks, or None when it fails them."""
-    loops, ring = art.draw_area(points, closed, radius)
-    loops = [[(art.rounded(x), art.rounded(y)) for x, y in loop] for loop in loops]
-    ring = [(art.rounded(x), art.rounded(y)) for x, y in ring]
+    loops, ring = art.shipped_area(points, closed, radius)
     quiet = io.StringIO()
     with contextlib.redirect_stderr(quiet):
         ok, _ = art.check_figure("candidate", points, loops, ring)

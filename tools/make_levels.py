@@ -686,11 +686,15 @@ def figure_points(figure):
     return NAMED_SHAPES[points]() if isinstance(points, str) else points
 
 
+def shipped_area(points, closed, radius=AREA_RADIUS):
+    """The draw area as the template holds it: its loops and ring at the template's precision."""
+    loops, ring = draw_area(points, closed, radius)
+    return [[(rounded(x), rounded(y)) for x, y in loop] for loop in loops], [(rounded(x), rounded(y)) for x, y in ring]
+
+
 def make_level(level_id, figure, folder):
     points = [(rounded(x), rounded(y)) for x, y in figure_points(figure)]
-    loops, ring = draw_area(points, figure.get("closed", False), figure.get("areaRadius", AREA_RADIUS))
-    loops = [[(rounded(x), rounded(y)) for x, y in loop] for loop in loops]
-    ring = [(rounded(x), rounded(y)) for x, y in ring]
+    loops, ring = shipped_area(points, figure.get("closed", False), figure.get("areaRadius", AREA_RADIUS))
     ok, tightest = check_figure(level_id, points, loops, ring)
     figures = LEVELS / "Figures"
     unsolved = Canvas(BEGIN_PIXELS, PIXELS_PER_UNIT)
