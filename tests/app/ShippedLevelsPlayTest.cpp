@@ -16,6 +16,7 @@
 #include "gameplay/PrefsKeys.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Screen.h"
 #include "support/GameSession.h"
 
 using engine::Vector2;
@@ -84,6 +85,23 @@ TEST(ShippedLevelsPlay, EveryLevelIsSolvedByAStrokeAlongItsPathAtSixtyAndAtFifte
             verdicts.clear();
             Stroke(s, path);
             EXPECT_EQ(verdicts, std::vector<bool>{true}) << id << " at " << fps << " fps";
+        }
+    }
+}
+
+// The figures are laid out for the narrowest window the game lays out in full (9:21): there every level's
+// draw area lies inside the view, with the world the game camera shows at that shape.
+TEST(ShippedLevelsPlay, EveryDrawAreaLiesInsideTheNarrowestWindow) {
+    GameSession s(nlohmann::json{{"screen", {{"width", 360}, {"height", 840}}}});
+    ASSERT_EQ(engine::Screen::width(), 360);
+    for (const auto& [id, bonus] : ShippedLevels()) {
+        s.game().SetLevel(id, bonus);
+        s.Frames(1);
+        Level* level = s.game().CurrentLevel();
+        ASSERT_TRUE(level && level->name() == id) << id;
+        for (const Vector2 vertex : level->DrawArea()) {
+            const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint({vertex.x, vertex.y, 0.0f});
+            EXPECT_TRUE(at.x >= 0 && at.x <= 360 && at.y >= 0 && at.y <= 840) << id << " at " << vertex.x << ", " << vertex.y;
         }
     }
 }
