@@ -73,7 +73,7 @@ def polar(radius, angle):
 
 
 def rosette(rng, count):
-    shapes = [(k, m) for k in range(3, 9) for m in (2, 3, 4)]
+    shapes = [(k, m) for k in range(3, 10) for m in range(2, 7)]
     nearest = min(abs(k * m - count) for k, m in shapes)
     arms, per_arm = rng.choice([(k, m) for k, m in shapes if abs(k * m - count) == nearest])
     radii = [rng.uniform(1.75, 2.2) if j % 2 == 0 else rng.uniform(0.75, 1.35) for j in range(per_arm)]
@@ -122,6 +122,8 @@ def zigzag(rng, count):
 
 def trail(rng, count, sharpness):
     """An open walk: legs of 0.8 to 1.7 units, each turning by 75 to 155 degrees, sharper with `sharpness`."""
+    # Legs side by side keep their areas apart by a clear gap (see pinched).
+    room = max(clearance(sharpness), 2 * area_radius(sharpness) + 0.1)
     for _ in range(40):
         points = [(rng.uniform(-1.8, 1.8), rng.uniform(-2.0, 2.0))]
         heading = rng.uniform(0, 2 * math.pi)
@@ -130,7 +132,7 @@ def trail(rng, count, sharpness):
                 turn = min(2.7, rng.uniform(1.35 + 0.8 * sharpness, 1.9 + 0.8 * sharpness)) * rng.choice((1, -1))
                 dx, dy = polar(rng.uniform(0.8, 1.7), heading + turn)
                 nx, ny = points[-1][0] + dx, points[-1][1] + dy
-                if abs(nx) <= art.FIGURE_LIMIT_X and abs(ny) <= art.FIGURE_LIMIT and clear_of(points, (nx, ny)):
+                if abs(nx) <= art.FIGURE_LIMIT_X and abs(ny) <= art.FIGURE_LIMIT and clear_of(points, (nx, ny), room):
                     heading = math.atan2(ny - points[-1][1], nx - points[-1][0])
                     points.append((nx, ny))
                     break
@@ -141,25 +143,33 @@ def trail(rng, count, sharpness):
     return None
 
 
-CLEARANCE = 0.8                # world units between a point and any leg of the stroke that does not end at it
+def clearance(sharpness):
+    """World units between a point and any leg of the stroke that does not end at it: 0.8 on the first
+    figures, 0.66 on the last, whose narrower areas keep legs that close apart all the same."""
+    return 0.8 - 0.14 * sharpness
 
 
-def clear_of(points, new):
-    """Whether the leg to `new` keeps clear of the earlier points, and `new` of the earlier legs."""
+def area_radius(sharpness):
+    """How far the draw area reaches from the path: 0.46 on the first figures, 0.32 on the last."""
+    return art.rounded(0.46 - 0.14 * sharpness)
+
+
+def clear_of(points, new, room):
+    """Whether the leg to `new` keeps `room` from the earlier points, and `new` from the earlier legs."""
     last = points[-1]
     legs = list(zip(points, points[1:]))
-    if any(art.segment_distance(*p, *last, *new) < CLEARANCE for p in points[:-1]):
+    if any(art.segment_distance(*p, *last, *new) < room for p in points[:-1]):
         return False
-    return all(art.segment_distance(*new, *a, *b) >= CLEARANCE for a, b in legs[:-1])
+    return all(art.segment_distance(*new, *a, *b) >= room for a, b in legs[:-1])
 
 
-def well_spread(points, closed):
+def well_spread(points, closed, room):
     """The cheap half of the checks, before the draw area is traced: neighbours apart, every point clear of
-    the legs that do not end at it, and every corner far enough off the line that skips it."""
+    the legs that do not end at it by `room`, and every corner far enough off the line that skips it."""
     legs = art.path_segments(points, closed)
     for p in points:
         for a, b in legs:
-            if p not in (a, b) and art.segment_distance(*p, *a, *b) < CLEARANCE:
+            if p not in (a, b) and art.segment_distance(*p, *a, *b) < room:
                 return False
     for a, b in zip(points, points[1:]):
         if math.dist(a, b) < 0.75:
@@ -175,7 +185,7 @@ def candidate(rng, family, count, sharpness):
     points, closed = made
     points = [(art.rounded(x), art.rounded(y)) for x, y in points]
     inside = all(abs(x) <= art.FIGURE_LIMIT_X and abs(y) <= art.FIGURE_LIMIT for x, y in points)
-    return (points, closed) if inside and well_spread(points, closed) else None
+    return (points, closed) if inside and well_spread(points, closed, clearance(sharpness)) else None
 
 
 FAMILIES = {"rosette": rosette, "mask": mask, "zigzag": zigzag}
@@ -189,8 +199,30 @@ def colour(rng):
     return tuple(art.rounded(0.35 + 0.62 * c) for c in (r, g, b))
 
 
+def segments_distance(a, b, c, d):
+    """The distance between two segments that do not cross."""
+    return min(art.segment_distance(*a, *c, *d), art.segment_distance(*b, *c, *d),
+               art.segment_distance(*c, *a, *b), art.segment_distance(*d, *a, *b))
+
+
+def pinched(points, closed, radius):
+    """Whether two legs that share no point come so near that their areas all but touch: the outside
+    between them would be cut off into a speck, or the area joined by a sliver."""
+    legs = art.path_segments(points, closed)
+    for i, (a, b) in enumerate(legs):
+        for c, d in legs[i + 1:]:
+            if {a, b} & {c, d}:
+                continue
+            gap = segments_distance(a, b, c, d) - 2 * radius
+            if -0.06 < gap < 0.06:
+                return True
+    return False
+
+
 def laid_out(points, closed, radius):
     """The figure's draw area and its verdict from make_levels.py's checks, or None when it fails them."""
+    if pinched(points, closed, radius):
+        return None
     loops, ring = art.shipped_area(points, closed, radius)
     quiet = io.StringIO()
     with contextlib.redirect_stderr(quiet):
@@ -202,23 +234,25 @@ LARGEST = {"zigzag": 12, "mask": 14}  # beyond these counts the family crowds it
 
 
 def plan(step, steps):
-    """What the step-th of `steps` figures asks for: its families in the order tried, its points, the
-    sharpness of its turns and its area's radius."""
+    """What the step-th of `steps` figures asks for: the families and point counts in the order tried
+    (a trail may come with two points fewer before a rosette takes its place, for variety), the sharpness
+    of its turns and its area's radius."""
     t = step / max(1, steps - 1)
     count = int(round(7 + 11 * t))
     first = ("rosette", "mask", "trail", "zigzag")[step % 4]
-    families = [f for f in (first, "trail", "rosette") if count <= LARGEST.get(f, count)]
-    return list(dict.fromkeys(families)), count, t, art.rounded(0.46 - 0.14 * t)
+    tries = [(f, n) for f, n in ((first, count), ("trail", count), ("trail", count - 2), ("rosette", count))
+             if n <= LARGEST.get(f, n)]
+    return list(dict.fromkeys(tries)), t, area_radius(t)
 
 
 def generate(steps, seed):
     rng = random.Random(seed)
     figures = []
     for step in range(steps):
-        families, count, sharpness, radius = plan(step, steps)
-        made = next(filter(None, (first_passing(rng, f, count, sharpness, radius) for f in families)), None)
+        tries, sharpness, radius = plan(step, steps)
+        made = next(filter(None, (first_passing(rng, f, n, sharpness, radius) for f, n in tries)), None)
         if made is None:
-            sys.exit(f"no figure of {count} points passed the checks")
+            sys.exit(f"no figure for step {step} passed the checks")
         family, points, closed, ring = made
         rating = rate(points, ring)
         figures.append(dict(name=NAMES[family], colour=colour(rng), closed=closed, areaRadius=radius,
