@@ -5,9 +5,11 @@
     python3 tools/make_levels.py L7 B2    only those levels
 
 Every figure below is the list of its correct points in stroke order (world units, the game camera shows
-about 5.6 x 10 units around the origin). From it the script derives
-  - the draw area: the ring around everything within AREA_RADIUS of the figure's path (closing edge
-    included for closed figures), traced on a fine grid and simplified;
+about 5.6 x 10 units around the origin); the generated ones come from tools/generated_figures.json. From
+each the script derives
+  - the draw area: the ring around everything within AREA_RADIUS (or the figure's own areaRadius) of the
+    figure's path (closing edge included for closed figures), traced on a fine grid and simplified, with
+    holes smaller than SMALLEST_HOLE filled;
   - the unsolved picture (the draw area shaded and edged, exactly the ring the game judges by, with the
     figure dotted along it) and the solved one (drawn boldly in colour, with its details);
   - the level template resources/Levels/<id>.json (bonus levels under Levels/BonusLevels/);
@@ -36,8 +38,11 @@ AREA_SHADE = 0.13              # opacity of the draw area's shading
 AREA_EDGE = 0.4                # and of its edge line
 AREA_EDGE_PIXELS = 2.0         # the edge line's width, centred on the area's boundary
 GROUP_PIXELS = 256
+CHANNEL_STEPS = 16             # levels of each colour channel in the pictures
+MEDAL_STEPS = 64               # and in the medals, whose soft light would band on fewer
 CATCH_RADIUS = 0.5             # the game's default catch range at multiplier 1
-AREA_RADIUS = 0.46             # how far the draw area reaches from the figure's path
+AREA_RADIUS = 0.46             # how far the draw area reaches from the figure's path (figures may narrow it)
+SMALLEST_HOLE = 0.25           # square units: a smaller hole in the area is filled, it would only read as a speck
 GRID_STEP = 0.025              # tracing grid of the draw area
 SIMPLIFY = 0.035               # largest distance a simplified area edge strays from the traced one
 SAMPLE_STEP = 0.02             # stroke sampling of the checks
@@ -196,10 +201,21 @@ BONUS_FIGURES = {
 
 # Bonus groups: captions (entry 0 also names the group), the levels in play order, the emblem's figure.
 BONUS_GROUPS = [
-    dict(id="Sea", levelHeader=["Under the sea", "Starfish"], levels=["B1", "B2"], emblem="B1"),
-    dict(id="Sky", levelHeader=["In the sky", "Paper plane", "Sun"], levels=["B3", "B4", "B5"], emblem="B3"),
-    dict(id="Home", levelHeader=["At home", "Lamp"], levels=["B6", "B7"], emblem="B7"),
+    dict(id="Sea", levelHeader=["Under the sea", "Starfish"], levels=["B1", "B2"], emblem="B1",
+         backdrop=(0.30, 0.62, 0.90)),
+    dict(id="Sky", levelHeader=["In the sky", "Paper plane", "Sun"], levels=["B3", "B4", "B5"], emblem="B3",
+         backdrop=(0.62, 0.82, 0.98)),
+    dict(id="Home", levelHeader=["At home", "Lamp"], levels=["B6", "B7"], emblem="B7",
+         backdrop=(0.72, 0.55, 0.45)),
 ]
+
+# The generated figures (tools/make_figures.py writes them) follow the hand-made ones.
+GENERATED = pathlib.Path(__file__).resolve().parent / "generated_figures.json"
+if GENERATED.exists():
+    _generated = json.loads(GENERATED.read_text())
+    FIGURES.update(_generated["levels"])
+    BONUS_FIGURES.update(_generated["bonus"])
+    BONUS_GROUPS += _generated["groups"]
 
 
 def regular_star(arms, outer, inner, start_degrees=90.0):
@@ -312,15 +328,15 @@ def ring_distance(x, y, ring):
 
 
 class Field:
-    """Distance to the figure's path minus AREA_RADIUS on a grid: negative inside the draw area."""
+    """Distance to the figure's path minus the area's radius on a grid: negative inside the draw area."""
 
     EXTENT = 3.2
 
-    def __init__(self, segments):
+    def __init__(self, segments, radius=AREA_RADIUS):
         self.n = int(round(2 * self.EXTENT / GRID_STEP)) + 1
         far = 10.0
         self.values = [[far] * self.n for _ in range(self.n)]
-        reach = AREA_RADIUS + 2 * GRID_STEP
+        reach = radius + 2 * GRID_STEP
         for (ax, ay), (bx, by) in segments:
             i0, i1 = self.index(min(ax, bx) - reach), self.index(max(ax, bx) + reach) + 1
             j0, j1 = self.index(min(ay, by) - reach), self.index(max(ay, by) + reach) + 1
@@ -328,7 +344,7 @@ class Field:
                 row = self.values[j]
                 y = self.coordinate(j)
                 for i in range(max(i0, 0), min(i1, self.n)):
-                    d = segment_distance(self.coordinate(i), y, ax, ay, bx, by) - AREA_RADIUS
+                    d = segment_distance(self.coordinate(i), y, ax, ay, bx, by) - radius
                     if d < row[i]:
                         row[i] = d
         # A node exactly on the boundary would put a crossing on a corner; count it as outside.
@@ -428,9 +444,15 @@ def join_loops(loops):
     return ring
 
 
-def draw_area(points, closed):
-    """The area's boundary loops, and the single ring that joins them."""
-    loops = [simplify_loop(loop, SIMPLIFY) for loop in Field(path_segments(points, closed)).loops()]
+def signed_area(loop):
+    return sum(ax * by - bx * ay for (ax, ay), (bx, by) in path_segments(loop, True)) / 2.0
+
+
+def draw_area(points, closed, radius=AREA_RADIUS):
+    """The area's boundary loops, and the single ring that joins them. Loops run with the inside on their
+    left, so a hole turns clockwise; holes too small to mean anything are filled."""
+    loops = [simplify_loop(loop, SIMPLIFY) for loop in Field(path_segments(points, closed), radius).loops()]
+    loops = [loop for loop in loops if not -SMALLEST_HOLE < signed_area(loop) < 0.0]
     return loops, join_loops(loops)
 
 
@@ -540,17 +562,20 @@ class Canvas:
                     coverage[py * self.size + px] = 1.0
         self.blend(coverage, colour, alpha)
 
-    def png(self):
+    def png(self, steps=CHANNEL_STEPS):
+        """Every channel on `steps` levels: the pictures keep to a small palette, which packs them to about
+        half, and at their drawn size the steps do not show."""
+        top = steps - 1
         rows = []
         for y in range(self.size):
             row = bytearray([0])
             for p in self.pixels[y * self.size:(y + 1) * self.size]:
-                a = p[3]
-                if a <= 0.0:
+                a = round(min(1.0, p[3]) * top)
+                if a <= 0:
                     row += b"\0\0\0\0"
                     continue
-                row += bytes((round(min(1.0, p[0] / a) * 255), round(min(1.0, p[1] / a) * 255),
-                              round(min(1.0, p[2] / a) * 255), round(min(1.0, a) * 255)))
+                colour = (round(min(1.0, c / p[3]) * top) for c in p[:3])
+                row += bytes(round(v * 255 / top) for v in (*colour, a))
             rows.append(bytes(row))
         return png_bytes(self.size, self.size, b"".join(rows))
 
@@ -593,13 +618,29 @@ def draw_solved(canvas, figure, points, tint=lambda c: c):
         canvas.discs(figure["dots"], tint(darker(figure["colour"], 0.3)))
 
 
-def draw_emblem(canvas, figure, points, tint):
-    canvas.discs([(0.0, 0.0, 2.45)], tint((0.98, 0.96, 0.90)))
-    canvas.line([(2.45 * math.cos(a / 24.0 * 2 * math.pi), 2.45 * math.sin(a / 24.0 * 2 * math.pi))
-                 for a in range(24)], 6.0, tint((0.55, 0.45, 0.30)), closed=True)
-    shrunk = [(x * 0.8, y * 0.8) for x, y in points]
-    scaled = dict(figure, details=[[(x * 0.8, y * 0.8) for x, y in d] for d in figure.get("details", [])],
-                  dots=[(x * 0.8, y * 0.8, r * 0.8) for x, y, r in figure.get("dots", [])])
+GOLD = (0.98, 0.78, 0.30)
+
+
+def circle(radius, start=0.0, end=360.0, steps=48):
+    return [(radius * math.cos(math.radians(start + (end - start) * k / steps)),
+             radius * math.sin(math.radians(start + (end - start) * k / steps))) for k in range(steps + 1)]
+
+
+def draw_emblem(canvas, figure, points, backdrop, tint):
+    """A medal: a beaded gold rim round a backdrop in the group's colour, lit from the upper left, with
+    the group's figure on it."""
+    canvas.discs([(0.0, 0.0, 2.48)], tint(darker(GOLD, 0.55)))
+    canvas.discs([(0.0, 0.0, 2.38)], tint(GOLD))
+    canvas.discs([(x, y, 0.07) for x, y in circle(2.2, steps=36)[:-1]], tint(lighter(GOLD, 0.6)))
+    canvas.discs([(0.0, 0.0, 2.04)], tint(darker(GOLD, 0.7)))
+    canvas.discs([(0.0, 0.0, 1.96)], tint(darker(backdrop, 0.8)))
+    for k in range(1, 6):  # a soft light from the upper left, in rings that grow lighter towards it
+        canvas.discs([(-0.12 * k, 0.12 * k, 1.96 - 0.22 * k)], tint(lighter(backdrop, 0.08 * k)), 0.7)
+    canvas.line(circle(1.78, 105.0, 165.0, 12), 5.0, tint(WHITE), 0.45)
+    scale = 0.6
+    shrunk = [(x * scale, y * scale) for x, y in points]
+    scaled = dict(figure, details=[[(x * scale, y * scale) for x, y in d] for d in figure.get("details", [])],
+                  dots=[(x * scale, y * scale, r * scale) for x, y, r in figure.get("dots", [])])
     draw_solved(canvas, scaled, shrunk, tint)
 
 
@@ -645,11 +686,15 @@ def figure_points(figure):
     return NAMED_SHAPES[points]() if isinstance(points, str) else points
 
 
+def shipped_area(points, closed, radius=AREA_RADIUS):
+    """The draw area as the template holds it: its loops and ring at the template's precision."""
+    loops, ring = draw_area(points, closed, radius)
+    return [[(rounded(x), rounded(y)) for x, y in loop] for loop in loops], [(rounded(x), rounded(y)) for x, y in ring]
+
+
 def make_level(level_id, figure, folder):
     points = [(rounded(x), rounded(y)) for x, y in figure_points(figure)]
-    loops, ring = draw_area(points, figure.get("closed", False))
-    loops = [[(rounded(x), rounded(y)) for x, y in loop] for loop in loops]
-    ring = [(rounded(x), rounded(y)) for x, y in ring]
+    loops, ring = shipped_area(points, figure.get("closed", False), figure.get("areaRadius", AREA_RADIUS))
     ok, tightest = check_figure(level_id, points, loops, ring)
     figures = LEVELS / "Figures"
     unsolved = Canvas(BEGIN_PIXELS, PIXELS_PER_UNIT)
@@ -672,8 +717,8 @@ def make_groups():
         points = figure_points(figure)
         for suffix, tint in (("complete", lambda c: c), ("shaded", grey)):
             canvas = Canvas(GROUP_PIXELS, GROUP_PIXELS / 5.0)
-            draw_emblem(canvas, figure, points, tint)
-            (groups / f"{group['id']}_{suffix}.png").write_bytes(canvas.png())
+            draw_emblem(canvas, figure, points, group["backdrop"], tint)
+            (groups / f"{group['id']}_{suffix}.png").write_bytes(canvas.png(MEDAL_STEPS))
         entries.append(json.dumps({
             "levelHeader": group["levelHeader"],
             "complete": f"Levels/Groups/{group['id']}_complete",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/Configuration.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
@@ -28,7 +29,13 @@ using testsupport::GameSession;
 
 namespace {
 
-constexpr int kListLength = 40;  // the shipped level list
+// The shipped level list, in play order.
+const std::vector<std::string>& ShippedList() {
+    static const std::vector<std::string> list = Configuration::Load(Configuration::DefaultFile())->Levels.front().levels;
+    return list;
+}
+
+int ListLength() { return static_cast<int>(ShippedList().size()); }
 
 json Cadence(int levelToShowBonus) {
     return {{"remoteConfig", {{"values", {{"rate_special_level", levelToShowBonus}}}}}};
@@ -101,7 +108,7 @@ TEST(GameSession, SolvingPersistsThePositionTheCountAndTheLevelRecord) {
 }
 
 TEST(GameSession, AStoredPositionAtOrBeyondTheEndOfTheListStartsItOver) {
-    for (int stored : {kListLength, kListLength + 7}) {
+    for (int stored : {ListLength(), ListLength() + 7}) {
         GameSession s({}, Stored({{PrefsKeys::LevelIndex, stored}, {PrefsKeys::CompletedLevels, 50}}));
         EXPECT_EQ(s.Level(), "L1") << stored;
         EXPECT_EQ(s.prefs().GetInt(PrefsKeys::LevelIndex), 0) << stored;
@@ -110,8 +117,8 @@ TEST(GameSession, AStoredPositionAtOrBeyondTheEndOfTheListStartsItOver) {
 }
 
 TEST(GameSession, TheLastLevelLeadsBackToTheFirstPositionWithItsHint) {
-    GameSession s(Cadence(7), Stored({{PrefsKeys::LevelIndex, kListLength - 1}, {PrefsKeys::CompletedLevels, 39}}));
-    ASSERT_EQ(s.Level(), "L40");
+    GameSession s(Cadence(7), Stored({{PrefsKeys::LevelIndex, ListLength() - 1}, {PrefsKeys::CompletedLevels, 39}}));
+    ASSERT_EQ(s.Level(), ShippedList().back());
     EXPECT_FALSE(s.game().CurrentLevel()->IsPointsVisible());
     ASSERT_TRUE(s.SolveAndMoveOn());
     EXPECT_EQ(s.Level(), "L1");
@@ -161,7 +168,7 @@ TEST(GameSession, WithACadenceOfOneEveryRegularLevelOffersABonusAndNeverTheCompl
         ASSERT_TRUE(s.TapWhenShown("SkipButton"));  // two seconds after the offer opens
         s.Frames(2);
     }
-    EXPECT_EQ(s.Level(), "L4");
+    EXPECT_EQ(s.Level(), ShippedList()[3]);
     EXPECT_EQ(s.prefs().GetInt(PrefsKeys::LastBonusLevel), 3);
     EXPECT_EQ(s.Events("special_level_skip").size(), 3u);
     EXPECT_EQ(TimesShown(s, "LevelCompleteScreen"), 0);
@@ -170,7 +177,7 @@ TEST(GameSession, WithACadenceOfOneEveryRegularLevelOffersABonusAndNeverTheCompl
 TEST(GameSession, WithoutACadenceNoBonusIsEverEarned) {
     GameSession s(Cadence(0));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(s.SolveAndMoveOn());
-    EXPECT_EQ(s.Level(), "L4");
+    EXPECT_EQ(s.Level(), ShippedList()[3]);
     EXPECT_EQ(s.prefs().GetInt(PrefsKeys::LastBonusLevel), 0);
     EXPECT_EQ(TimesShown(s, "BonusLevelCompleteScreen"), 0);
     EXPECT_EQ(s.Find<LevelCompleteScreen>()->percents, 0.0f);

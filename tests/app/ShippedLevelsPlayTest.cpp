@@ -3,17 +3,20 @@
 // and at 15, where the samples lie far apart and off the corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gameplay/Configuration.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "gameplay/LevelTemplate.h"
 #include "gameplay/PrefsKeys.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Screen.h"
 #include "support/GameSession.h"
 
 using engine::Vector2;
@@ -66,7 +69,7 @@ void Stroke(GameSession& s, const std::vector<Vector2>& path) {
 
 TEST(ShippedLevelsPlay, EveryLevelIsSolvedByAStrokeAlongItsPathAtSixtyAndAtFifteenFramesASecond) {
     const auto levels = ShippedLevels();
-    ASSERT_GE(levels.size(), 40u);
+    ASSERT_GE(levels.size(), 120u);
     for (const int fps : {60, 15}) {
         GameSession s({}, {}, true, 1.0f / static_cast<float>(fps));
         GameManager& game = s.game();
@@ -86,10 +89,29 @@ TEST(ShippedLevelsPlay, EveryLevelIsSolvedByAStrokeAlongItsPathAtSixtyAndAtFifte
     }
 }
 
+// The figures are laid out for the narrowest window the game lays out in full (9:21): there every level's
+// draw area lies inside the view, with the world the game camera shows at that shape.
+TEST(ShippedLevelsPlay, EveryDrawAreaLiesInsideTheNarrowestWindow) {
+    GameSession s(nlohmann::json{{"screen", {{"width", 360}, {"height", 840}}}});
+    ASSERT_EQ(engine::Screen::width(), 360);
+    for (const auto& [id, bonus] : ShippedLevels()) {
+        s.game().SetLevel(id, bonus);
+        s.Frames(1);
+        Level* level = s.game().CurrentLevel();
+        ASSERT_TRUE(level && level->name() == id) << id;
+        for (const Vector2 vertex : level->DrawArea()) {
+            const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint({vertex.x, vertex.y, 0.0f});
+            EXPECT_TRUE(at.x >= 0 && at.x <= 360 && at.y >= 0 && at.y <= 840) << id << " at " << vertex.x << ", " << vertex.y;
+        }
+    }
+}
+
 // The N through the scenario runner, one sample a frame: its four corners visited as a box fail, the
 // same corners along its legs solve.
 TEST(ShippedLevelsPlay, TheNDrawnAsABoxFailsAndAlongItsLegsSolves) {
-    GameSession s({}, [](engine::SettingsStore& prefs) { prefs.SetInt(PrefsKeys::LevelIndex, 6); });
+    const std::vector<std::string> list = Configuration::Load(Configuration::DefaultFile())->Levels.front().levels;
+    const auto position = static_cast<int>(std::find(list.begin(), list.end(), "L7") - list.begin());
+    GameSession s({}, [&](engine::SettingsStore& prefs) { prefs.SetInt(PrefsKeys::LevelIndex, position); });
     ASSERT_EQ(s.Level(), "L7");
     std::vector<bool> verdicts;
     const engine::Connection heard = s.game().OnLevelJudged.Connect([&](bool solved) { verdicts.push_back(solved); });

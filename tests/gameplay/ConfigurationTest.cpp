@@ -85,9 +85,8 @@ TEST_F(ConfigurationTest, ShippedConfigurationPlaysTheMainSetAndCarriesNoCredent
     ASSERT_TRUE(loaded.has_value());
     ASSERT_FALSE(loaded->Levels.empty());
     EXPECT_EQ(loaded->Levels[0].id, "Main");
-    ASSERT_EQ(loaded->Levels[0].levels.size(), 40u);
+    ASSERT_GE(loaded->Levels[0].levels.size(), 120u);
     EXPECT_EQ(loaded->Levels[0].levels.front(), "L1");
-    EXPECT_EQ(loaded->Levels[0].levels.back(), "L40");
     EXPECT_FALSE(loaded->WebSite.empty());
     EXPECT_EQ(loaded->TermsUrl, loaded->WebSite + "/terms-of-use");
     EXPECT_EQ(loaded->PolicyUrl, loaded->WebSite + "/privacy-policy");
