@@ -37,6 +37,7 @@ void LevelCompleteScreen::Open() {
     ShowNextButton(false);
     Views::SetShown(CheckMark, true);
     Views::SetShown(level, false);
+    StopCoroutine(countUp_);  // an opening counts up afresh
     nextButtonShown = false;
 }
 
