@@ -17,7 +17,8 @@ protected:
     LoopbackHttpServer server;
     // The probe is the only web request: without revenue keys there are no currency feeds to download.
     GameSession s{{{"connection", {{"probeUrl", server.Url("/probe")}}},
-                   {"analytics", {{"adRevenueKeys", nlohmann::json::array()}, {"iapRevenueKeys", nlohmann::json::array()}}}}};
+                   {"analytics",
+                    {{"adRevenueKeys", nlohmann::json::array()}, {"iapRevenueKeys", nlohmann::json::array()}}}}};
 
     bool PopupShown() { return s.engine().scene().Find("NoConnectionPopup") != nullptr; }
     std::size_t Probes() const { return server.Requests().size(); }
