@@ -6,7 +6,9 @@
 
 // A bad value keeps the field's default, with a warning naming the setting.
 void GameManager::ReadSettings(const nlohmann::json& section) {
-    if (!section.is_null() && !section.is_object()) engine::Log::Warning("Setting /game has the wrong type; using the defaults");
+    if (!section.is_null() && !section.is_object()) {
+        engine::Log::Warning("Setting /game has the wrong type; using the defaults");
+    }
     const engine::SettingsSection read(section, "/game");
     read.ReadBetween("levelToShowBonus", levelToShowBonus, 0, std::numeric_limits<int>::max());
     float range = drawRange;

@@ -18,7 +18,8 @@ using testsupport::GameSession;
 namespace {
 
 json Clip(const char* name, float length, const char* wrapMode) {
-    const json keys = {{{"time", 0}, {"value", 1}}, {{"time", length / 2}, {"value", 1.1}}, {{"time", length}, {"value", 1}}};
+    const json keys = {
+        {{"time", 0}, {"value", 1}}, {{"time", length / 2}, {"value", 1.1}}, {{"time", length}, {"value", 1}}};
     return {{"clip",
              {{"name", name},
               {"length", length},

@@ -55,7 +55,8 @@ public:
 
     // The shipped settings alone, without the baseline: interstitials and app-open ads fill as a player
     // meets them.
-    explicit GameSession(ShippedSettings, bool pressPlay = true) : overrides_(nlohmann::json::object()), pressPlay_(pressPlay) {
+    explicit GameSession(ShippedSettings, bool pressPlay = true)
+        : overrides_(nlohmann::json::object()), pressPlay_(pressPlay) {
         Restart();
     }
 
