@@ -154,6 +154,7 @@ void BuildGame(engine::Scene& scene) {
 
     GameObject* controller = scene.CreateObject("GameManager");
     auto* game = controller->AddComponent<GameManager>();
+    game->ReadSettings(engine::Setting<nlohmann::json>("/game", nlohmann::json::object()));
     LoadAssets(*game);
     game->gameData = controller->AddComponent<GameData>(engine::Prefs());
     auto* review = controller->AddComponent<InAppReview>();

@@ -20,7 +20,8 @@ The script holds a connection to the display for as long as it runs, as a deskto
 panels do: an X server left without clients starts itself over (Xvfb takes tens of milliseconds for it),
 and a run started meanwhile would wait for that restart of the server. --no-hold measures without it.
 
-peak-memory: taps play, solves two levels (tapping next and closing the advertisement between them) and reads the game's maximum
+peak-memory: taps play once the remote values are in, solves two levels (tapping next and closing the interstitial
+between them, which its settings let come from the first solved level on) and reads the game's maximum
 resident set size from the kernel (the figure /usr/bin/time -v prints).
 """
 import argparse
@@ -36,7 +37,11 @@ import time
 
 FIRST_FRAME = "First frame shown"
 FIRST_LEVEL = "Set level:"
+# Interstitials from the first solved level on (the shipped tuning holds them back for three), so one
+# comes between the two levels; play is tapped once the remote values are in.
+INTERSTITIAL_AT_ONCE = {"remoteConfig": {"values": {"first_interstitial_show": 0}}}
 PLAY_TWO_LEVELS = {"actions": [
+    {"until": "OnFetchRemoteConfig Analytics", "timeout": 10},
     {"tap": "PlayButton"}, {"frames": 10}, {"solve": True}, {"wait": 3.0}, {"tap": "NextButton"},
     {"wait": 6.0}, {"tap": "AdCloseButton"}, {"until": "Set level: L2", "timeout": 5}, {"frames": 10}, {"solve": True}, {"wait": 3.0},
 ]}
@@ -79,9 +84,9 @@ def first_line_ms(game, data, scenario, text=FIRST_FRAME):
     return shown
 
 
-def peak_mib(game, data, scenario):
-    process = subprocess.Popen([game, "--data", data, "--script", scenario], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+def peak_mib(game, data, scenario, settings):
+    process = subprocess.Popen([game, "--data", data, "--script", scenario, "--settings", settings],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"window_runs: the game ended with status {os.waitstatus_to_exitcode(status)}")
@@ -143,9 +148,12 @@ def main():
             report("CPU on a still level", "% of a core", values)
         else:
             scenario = write_scenario(folder, PLAY_TWO_LEVELS)
+            settings = os.path.join(folder, "settings.json")
+            with open(settings, "w") as out:
+                json.dump(INTERSTITIAL_AT_ONCE, out)
             values = []
             for run in range(args.runs):
-                values.append(peak_mib(args.game, os.path.join(data, str(run)), scenario))
+                values.append(peak_mib(args.game, os.path.join(data, str(run)), scenario, settings))
             report("peak resident memory", "MiB", values)
 
 

@@ -123,11 +123,13 @@ void GameManager::SetGameSession(int value) {
 }
 
 // The hint button's video badge follows the flag, so a purchase made in play takes it off at once. The
-// game's flag and the advertising controller's copy are stored together.
+// game's flag and the advertising controller's copy are stored together. The controller's setter turns
+// interstitials back on with the other formats; the solved-level rule takes them off again at once.
 void GameManager::SetRemoveAds(bool value) {
     engine::SettingsStore::WriteGroup flags(engine::Prefs());
     Persist(PrefsKeys::RemoveAds, value ? 1 : 0);
     if (ads) ads->SetRemoveAds(value);
+    EnableInterstitialByConfig();
     SetCustomKey("remove_ads", engine::BoolText(value));
     removeAds = value;
     if (sessionStarted_) view->SetHintAdRequired(!value);

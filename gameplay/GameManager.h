@@ -72,7 +72,7 @@ public:
     int levelToShowBonus = 0;    // the bonus cadence L: every L-th solved regular level earns one
     int level_list_second = 0;
     std::vector<int> reviewLevels;  // level positions at which the rate prompt may come
-    bool testInternetConnection = false;
+    bool testInternetConnection = false;  // set: every probe answers testInternetConnected, whatever the network
     bool testInternetConnected = false;
     std::vector<std::string> levels;  // the regular level ids in play order
     int bonusLevelCount = 0;          // index, within the current bonus group, of the next level to open
@@ -87,6 +87,10 @@ public:
 
     void Start() override;
     void Update() override;
+
+    // The configured values (levelToShowBonus, drawRange and the connection probe's test override) from
+    // the "game" settings section; a bad one keeps its default with a warning. Before Start.
+    void ReadSettings(const nlohmann::json& section);
 
     const Configuration& Config() const { return config; }
 

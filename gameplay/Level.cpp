@@ -22,8 +22,6 @@ engine::GameObject* FirstChild(const engine::GameObject* object) {
     return object->children().front();
 }
 
-bool Repeats(engine::WrapMode mode) { return mode == engine::WrapMode::Loop || mode == engine::WrapMode::PingPong; }
-
 }  // namespace
 
 Level::Level() { DefineMessage(kCompleteNonAnimationClip, [this] { CompleteNonAnimationClip(); }); }
@@ -83,13 +81,16 @@ void Level::AddAnimationCallback(const std::shared_ptr<engine::AnimationClip>& c
         return;
     }
     const float at = NotificationTime(clip->length);
-    if (at > clip->length) {
-        if (Repeats(clip->wrapMode)) {
-            // Each pass ends before the notification time, so it would never come.
-            engine::Log::Error("Level '{0}': the repeating clip '{1}' is shorter than {2} s; no completion notification",
-                               name(), clip->name, kShortestNotification);
-            return;
-        }
+    // A short looping clip notifies at `at` of its playback and again a length later, pass after pass.
+    if (at > clip->length && clip->wrapMode == engine::WrapMode::PingPong) {
+        // Its passes turn before the notification time, so it would never come.
+        engine::Log::Error("Level '{0}': the ping-pong clip '{1}' is shorter than {2} s; the level completes as one "
+                           "without animation",
+                           name(), clip->name, kShortestNotification);
+        CompleteWithoutAnimation();
+        return;
+    }
+    if (at > clip->length && clip->wrapMode != engine::WrapMode::Loop) {
         clip->length = at;  // a clip that plays once holds its last pose until then
     }
     animationEventHandler = figure->AddComponent<AnimationEventHandler>();

@@ -139,12 +139,12 @@ bool ReadQueue(const Reader& reader, const json& entries, std::vector<AnimationQ
     return true;
 }
 
-// The clip that will carry the completion notification must exist and must reach its notification time.
+// The clip that will carry the completion notification must exist and must reach its notification time
+// (a short looping clip reaches it on a later pass; a ping-pong one turns back first).
 bool CheckNotifiedClip(const Reader& reader, const std::shared_ptr<engine::AnimationClip>& clip) {
     if (!clip) return reader.Fail("the completion animation has no clip to carry its notification");
-    const bool repeats = clip->wrapMode == engine::WrapMode::Loop || clip->wrapMode == engine::WrapMode::PingPong;
-    if (repeats && clip->length < Level::NotificationTime(clip->length)) {
-        return reader.Fail("the repeating clip \"" + clip->name + "\" is shorter than 1 s, so it never notifies");
+    if (clip->wrapMode == engine::WrapMode::PingPong && clip->length < Level::NotificationTime(clip->length)) {
+        return reader.Fail("the ping-pong clip \"" + clip->name + "\" is shorter than 1 s, so it never notifies");
     }
     return true;
 }

@@ -37,6 +37,7 @@ void LevelCompleteScreen::Open() {
     ShowNextButton(false);
     Views::SetShown(CheckMark, true);
     Views::SetShown(level, false);
+    StopCoroutine(countUp_);  // an opening counts up afresh
     nextButtonShown = false;
 }
 
@@ -61,9 +62,10 @@ void LevelCompleteScreen::ShowNextButton(bool show) {
     } else {
         Views::SetShown(notBonusObj, show);
         if (!show) Views::SetShown(next, false);
-        if (show && !nextButtonShown && gameObject().activeInHierarchy()) {
+        // A completion clip that loops notifies on every pass; a count-up under way runs on, or a pass
+        // shorter than the count-up would restart it for ever and the next button would never come.
+        if (show && !nextButtonShown && !IsRunning(countUp_) && gameObject().activeInHierarchy()) {
             engine::Log::Info("STARTCR");
-            StopCoroutine(countUp_);
             countUp_ = StartCoroutine(UpdateProgress(oldPercent, percents, kCountUpStep));
         }
         Views::SetShown(level, show);

@@ -102,7 +102,7 @@ public:
     void AddDefaultRevenueKeys();
     // The distinct currencies of the ad keys in order of first appearance, then those of the purchase keys.
     std::vector<Currency> RevenueCurrencies() const;
-    // Makes the currency converters into those currencies, when conversion is built in and switched on.
+    // Makes the currency converters into those currencies, whether the automatic reports convert or not.
     void InitializeRevenueConverters() const;
     // Subscribe the two handlers; a controller that is not there (null) is left alone.
     void ListenForAdRevenue(Monetization::Ads::AdsController* ads);

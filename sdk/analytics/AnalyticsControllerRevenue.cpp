@@ -139,11 +139,9 @@ std::vector<Currency> AnalyticsController::RevenueCurrencies() const {
     return currencies;
 }
 
-// Converters download their feeds at once; without conversion nothing would ever read them.
+// With or without conversion of the automatic reports: game code may convert through the facade itself.
 void AnalyticsController::InitializeRevenueConverters() const {
-#if SDK_ANALYTICS_CONVERT_AUTO_REVENUE
-    if (autoReportRevenueConverter) Monetization::Currencies::CurrencyConvert::Initialize(RevenueCurrencies());
-#endif
+    Monetization::Currencies::CurrencyConvert::Initialize(RevenueCurrencies());
 }
 
 void AnalyticsController::ListenForAdRevenue(Monetization::Ads::AdsController* ads) {

@@ -15,9 +15,10 @@ namespace {
 class ConnectionCheck : public ::testing::Test {
 protected:
     LoopbackHttpServer server;
-    // The probe is the only web request: no currency feeds are downloaded.
+    // The probe is the only web request: without revenue keys there are no currency feeds to download.
     GameSession s{{{"connection", {{"probeUrl", server.Url("/probe")}}},
-                   {"analytics", {{"autoReportRevenueConverter", false}}}}};
+                   {"analytics",
+                    {{"adRevenueKeys", nlohmann::json::array()}, {"iapRevenueKeys", nlohmann::json::array()}}}}};
 
     bool PopupShown() { return s.engine().scene().Find("NoConnectionPopup") != nullptr; }
     std::size_t Probes() const { return server.Requests().size(); }

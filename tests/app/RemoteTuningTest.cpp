@@ -138,3 +138,22 @@ TEST(RemoteTuning, AValueThatCannotBeReadIsLoggedAndTheOthersStillApply) {
     }
     EXPECT_TRUE(logged);
 }
+
+// The "game" section configures the controller; the remote cadence replaces its own only when the
+// router is up as the game scene starts.
+TEST(RemoteTuning, TheGameSectionsCadenceHoldsUntilTheRemoteValueIsAppliedAtStart) {
+    json settings = Remote(30, 10, 3, 5, true, 10, false, 0, 6);
+    settings["game"] = {{"levelToShowBonus", 2}, {"drawRange", 0.75}};
+    settings["analyticsService"] = {{"latencySeconds", 1.0}};  // the router is still starting at the tap below
+
+    GameSession early(settings, {}, false);
+    ASSERT_TRUE(early.runner().Tap("PlayButton"));
+    ASSERT_TRUE(early.StepUntil([&] { return !early.Level().empty(); }));
+    ASSERT_FALSE(SDK::Analytics::AnalyticsController::Instance()->IsInitialized());
+    EXPECT_EQ(early.game().levelToShowBonus, 2);
+    EXPECT_EQ(early.game().drawRange, 0.75f);
+
+    GameSession late(settings);  // play is tapped once the router is up
+    EXPECT_EQ(late.game().levelToShowBonus, 6);
+    EXPECT_EQ(late.game().drawRange, 0.75f);  // no remote value touches it
+}

@@ -14,10 +14,12 @@ TEST(Replay, TheSameSeedAndClockStartGiveByteIdenticalDumps) {
     testsupport::TempFolder second;
     const auto settings = first / "seed.json";
     // No interstitial between the scripted levels and no app-open ad on coming back: the scenario taps
-    // on at fixed times. Feed downloads would answer in real time, which no replay can repeat: no conversion.
+    // on at fixed times. Feed downloads would answer in real time, which no replay can repeat: no revenue
+    // keys, so no currency converters.
     std::ofstream(settings) << R"({"random": {"seed": 20240611}, "clock": {"start": 1780000000},
                                   "adNetwork": {"formats": {"Interstitial": {"fill": 0}, "AppOpen": {"fill": 0}}},
-                                  "analytics": {"autoReportRevenueConverter": false}})";
+                                  "analytics": {"autoReportRevenueConverter": false, "adRevenueKeys": [],
+                                                "iapRevenueKeys": []}})";
     const std::string scenario = R"({"actions": [
         {"tap": "PlayButton"}, {"frames": 10}, {"solve": true}, {"wait": 3.0},
         {"tap": "NextButton"}, {"frames": 30}, {"focus": false}, {"focus": true}, {"clock": 86400},

@@ -47,7 +47,7 @@ bool RouterListensToPurchases(GameSession& session) {
 }  // namespace
 
 TEST(RevenueReport, ABoughtProductIsReportedOnceAndNotAgainAtTheNextStart) {
-    // No conversion, so no currency feed is downloaded; the router does not wait long for advertising.
+    // No conversion, so the price goes out as the store gave it; the router does not wait long for advertising.
     GameSession session(json{{"store", {{"purchaseAnswer", "confirm"}}},
                              {"analytics", {{"autoReportRevenueConverter", false}, {"startupTimeoutSeconds", 1}}}});
     ASSERT_TRUE(RouterListensToPurchases(session));

@@ -65,7 +65,7 @@ TEST_F(LevelTemplateTest, BuildsTheObjectTreeWithDefaultsForWhatIsLeftOut) {
 }
 
 TEST_F(LevelTemplateTest, MalformedTemplatesAreRefusedWithALineAndLeaveNothingBehind) {
-    const json loopTooShort = {{"clip", LevelDocument::Clip("Flicker", 0.5f, "PingPong")}};
+    const json pingPongTooShort = {{"clip", LevelDocument::Clip("Flicker", 0.5f, "PingPong")}};
     const json lastUnset = {{"queue", {{{"clip", LevelDocument::Clip("A", 0.5f, "Once")}}, {{"clip", nullptr}}}}};
     const json twice = {{"queue", {{{"clip", LevelDocument::Clip("A", 1, "Once")}}, {{"clip", LevelDocument::Clip("A", 1, "Loop")}}}}};
     const struct {
@@ -90,7 +90,7 @@ TEST_F(LevelTemplateTest, MalformedTemplatesAreRefusedWithALineAndLeaveNothingBe
         {"/checkPointsColor", {1}, "\"checkPointsColor\" must be [r, g, b] or [r, g, b, a]"},
         {"/complete/animation", {{"bounce", 1}}, "\"animation\" must be null"},
         {"/complete/animation", {{"clip", {{"wrapMode", "Sometimes"}}}}, "the completion clip is malformed"},
-        {"/complete/animation", loopTooShort, "the repeating clip \"Flicker\" is shorter than 1 s"},
+        {"/complete/animation", pingPongTooShort, "the ping-pong clip \"Flicker\" is shorter than 1 s"},
         {"/complete/animation", lastUnset, "the completion animation has no clip to carry its notification"},
         {"/complete/animation", {{"queue", {{{"mode", "Sideways"}}}}}, "a queue entry's \"mode\" must be StopSameLayer or StopAll"},
         {"/complete/animation", twice, "the queue plays clips by name; \"A\" appears twice"},

@@ -239,17 +239,41 @@ TEST_F(LevelTest, QueueHangsTheNotificationOnTheFirstLoopingClipElseOnTheLast) {
     EXPECT_NE(level->animationEventHandler, nullptr);
 }
 
-TEST_F(LevelTest, ARepeatingClipShorterThanASecondCannotCarryTheNotification) {
+// A looping clip shorter than the earliest notification time reaches it on a later pass: at 1 s of
+// playback, then once a pass.
+TEST_F(LevelTest, AShortLoopingClipNotifiesAtOneSecondAndOnEveryPassAfter) {
+    LevelDocument d = ThreePoints();
+    d.animation = {{"clip", LevelDocument::Clip("Flicker", 0.4f, "Loop")}};
+    Level* level = Place(d);
+    ASSERT_NE(level, nullptr);
+    std::vector<double> firedAt;
+    level->OnCompleteClip.AddListener([&firedAt] { firedAt.push_back(Time::TimeAsDouble()); });
+    world.Frame();
+    const double solvedAt = Time::TimeAsDouble();
+    level->SetIsCompleted(true);
+    level->NotifyComplete();
+    while (Time::TimeAsDouble() < solvedAt + 2.5) world.Frame();
+
+    // Notifications at 1.0, 1.4, 1.8 and 2.2 s of playback, each followed 0.35 s later by OnCompleteClip.
+    const std::vector<double> expected = {1.35, 1.75, 2.15};
+    ASSERT_EQ(firedAt.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(firedAt[i] - solvedAt, expected[i], 1.5 * kFrame) << i;
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, ""));
+}
+
+// A ping-pong clip turns back before 1 s and never reaches the time: the level completes as one without
+// animation, so it still moves on.
+TEST_F(LevelTest, AShortPingPongClipFallsBackToTheCompletionWithoutAnimation) {
     Level* level = Place(ThreePoints());
     ASSERT_NE(level, nullptr);
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = "Flicker";
     clip->length = 0.4f;
-    clip->wrapMode = engine::WrapMode::Loop;
+    clip->wrapMode = engine::WrapMode::PingPong;
     level->AddAnimationCallback(clip);
     EXPECT_TRUE(clip->events().empty());
-    EXPECT_EQ(clip->length, 0.4f);
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "the repeating clip 'Flicker' is shorter than 1 s"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "the ping-pong clip 'Flicker' is shorter than 1 s"));
+    EXPECT_NEAR(SecondsToCompleteClip(level), 0.5, 1.5 * kFrame);
 }
 
 TEST_F(LevelTest, OnlyTheGameObjectsRaiseTheirEventsAndTheLevelsCommandsReachEveryListener) {

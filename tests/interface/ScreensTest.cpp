@@ -287,6 +287,32 @@ TEST_F(ScreensTest, LevelCompleteCountsUpThenShowsTheNextButton) {
     }
 }
 
+// A looping completion clip shorter than the count-up asks again on every pass (here every 0.4 s): the
+// count-up under way runs on, and the next button comes when it does after a single ask.
+TEST_F(ScreensTest, AskedAgainDuringTheCountUpItRunsOnAndTheNextButtonComesOnTime) {
+    // Frames until the next button shows, asking every `askEvery` frames (0: once); -1 if it never does.
+    const auto framesToNext = [this](int askEvery) {
+        complete->oldPercent = 0;
+        complete->percents = 25;
+        Show(complete);
+        engine::Log::ClearCapture();
+        complete->ShowNextButton(true);
+        for (int frame = 1; frame <= 600; ++frame) {
+            Frame();
+            if (Shown(complete->next)) return frame;
+            if (askEvery > 0 && frame % askEvery == 0) complete->ShowNextButton(true);
+        }
+        return -1;
+    };
+    const int once = framesToNext(0);
+    ASSERT_GT(once, 24);  // the count-up outlasts a pass
+    EXPECT_EQ(framesToNext(24), once);
+    EXPECT_EQ(complete->percent->text, "25 %");
+    int counts = 0;
+    for (const auto& line : engine::Log::Captured()) counts += line.text == "STARTCR";
+    EXPECT_EQ(counts, 1);
+}
+
 TEST_F(ScreensTest, CountUpStaysWithinTheScaleForUnboundedPercentages) {
     // What a bonus cadence of 0 gives: 0/0 and 1/0 of a hundred.
     complete->oldPercent = std::numeric_limits<float>::quiet_NaN();

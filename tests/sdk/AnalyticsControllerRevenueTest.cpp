@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/services/analytics/CustomKeys.h"
 #include "sdk/ads/AdTypes.h"
 #include "sdk/analytics/AnalyticsController.h"
+#include "sdk/currencies/CurrencyConvert.h"
 #include "sdk/purchases/Product.h"
 #include "support/AdsWorld.h"
 #include "support/LoopbackHttpServer.h"
@@ -160,6 +163,24 @@ TEST_F(RevenueTest, WithTheConverterTheEuroKeysGetTheConvertedValueAndTheDollarK
         EXPECT_EQ(e.params["value"], dollars ? 10.0 : 9.2593) << e.name;
         EXPECT_EQ(e.params["currency"], dollars ? "USD" : "EUR") << e.name;
     }
+}
+
+// The router makes the converters on every start, so game code can convert even when the automatic
+// reports do not.
+TEST_F(RevenueTest, WithConversionOffTheFacadeStillConvertsOnceItsFeedIsThere) {
+    ServeFeeds(true);
+    StartGame({{"autoReportRevenueConverter", false}});
+    std::optional<std::pair<bool, double>> converted;
+    const auto convertTenDollars = [&] {
+        SDK::Monetization::Currencies::CurrencyConvert::Convert(SDK::Currency::USD, SDK::Currency::EUR, 10.0,
+                                                                [&](bool ok, double value) { converted = {ok, value}; });
+    };
+    ASSERT_TRUE(FeedsIn());
+    convertTenDollars();
+    EXPECT_EQ(converted, std::make_pair(true, 9.2593));
+    // The automatic reports still leave unconverted.
+    router->AutoReportAdRevenue(&interstitial, impression);
+    for (const auto& e : Sent()) EXPECT_EQ(e.params["currency"], "USD") << e.name;
 }
 
 TEST_F(RevenueTest, WithoutARateOnlyTheUnconvertedKeyGoesOut) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
@@ -31,19 +32,32 @@
 
 namespace testsupport {
 
+// Asks a GameSession for the shipped settings alone. Not made from {}, which stays "no overrides".
+struct ShippedSettings {
+    explicit constexpr ShippedSettings(int) {}
+};
+inline constexpr ShippedSettings kShippedSettings{0};
+
 class GameSession {
 public:
     using Seed = std::function<void(engine::SettingsStore&)>;
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr int kMaxWaitFrames = 60 * 30;
 
-    // `overrides` is merged over the shipped settings and the baseline below; `seed` writes stored keys
-    // before the game starts; `step` is the backend's fixed frame time.
+    // `overrides` is merged over the shipped settings and the baseline below ({}, which makes a null, is
+    // none); `seed` writes stored keys before the game starts; `step` is the backend's fixed frame time.
     explicit GameSession(nlohmann::json overrides = nlohmann::json::object(), Seed seed = {}, bool pressPlay = true,
                          float step = kStep)
         : overrides_(Baseline()), pressPlay_(pressPlay), step_(step) {
-        engine::MergeSettings(overrides_, overrides);
+        if (overrides.is_object()) engine::MergeSettings(overrides_, overrides);
         Restart(std::move(seed));
+    }
+
+    // The shipped settings alone, without the baseline: interstitials and app-open ads fill as a player
+    // meets them.
+    explicit GameSession(ShippedSettings, bool pressPlay = true)
+        : overrides_(nlohmann::json::object()), pressPlay_(pressPlay) {
+        Restart();
     }
 
     // The ad network fills no interstitial and no app-open ad unless a test asks for them, so a session
@@ -130,16 +144,16 @@ public:
     }
 
     // Solves the level in play and goes on with the next button or, on a bonus offer, its free try or
-    // skip; true once another level is in play.
+    // skip; true once another level is in play. An advertisement between the levels is a failure: a test
+    // that lets one come steps through it itself.
     bool SolveAndMoveOn() {
         const std::string solved = Level();
         if (!runner_->Solve()) return false;
         while (Level() == solved) {
             std::string button;
             const bool found = StepUntil([&] {
-                if (Level() != solved) return true;  // after an interstitial the next level opens by itself
-                // A full-screen ad between levels takes every touch: close it as a player would.
-                for (const char* name : {"AdCloseButton", "NextButton", "TryFreeButton", "SkipButton"}) {
+                if (Level() != solved || AdShown()) return true;
+                for (const char* name : {"NextButton", "TryFreeButton", "SkipButton"}) {
                     if (ButtonNamed(name)) {
                         button = name;
                         return true;
@@ -147,6 +161,10 @@ public:
                 }
                 return false;
             });
+            if (AdShown()) {
+                ADD_FAILURE() << "an advertisement opened after level " << solved << " was solved";
+                return false;
+            }
             if (!found) return false;
             if (button.empty()) break;
             if (!runner_->Tap(button)) return false;
@@ -154,6 +172,9 @@ public:
         }
         return true;
     }
+
+    // A full-screen advertisement is on screen, taking every touch.
+    bool AdShown() const { return engine_->scene().Find("AdOverlay") != nullptr; }
 
     // The world position of an interface object's centre, for strokes that end on it.
     engine::Vector2 WorldAt(const std::string& objectName) const {
