@@ -20,6 +20,10 @@ The script holds a connection to the display for as long as it runs, as a deskto
 panels do: an X server left without clients starts itself over (Xvfb takes tens of milliseconds for it),
 and a run started meanwhile would wait for that restart of the server. --no-hold measures without it.
 
+exit: taps play, and a second into the first level asks the game to end, by SIGTERM or by closing its
+window as a window manager's close button does (WM_DELETE_WINDOW); the clock runs from the request to the
+kernel reporting the process gone, exit handlers and the web client's ending included.
+
 peak-memory: taps play, solves two levels (tapping next and closing the advertisement between them) and reads the game's maximum
 resident set size from the kernel (the figure /usr/bin/time -v prints).
 """
@@ -32,6 +36,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 FIRST_FRAME = "First frame shown"
@@ -58,6 +63,44 @@ def hold_display():
     return (xlib, display)  # closed when the process exits
 
 
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def windows_of(pid):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], capture_output=True, text=True)
+    windows = [int(word) for word in found.stdout.split()]
+    if not windows:
+        sys.exit("window_runs: the game's window was not found")
+    return windows
+
+
+def ask_windows_to_close(held, windows):
+    """Sends WM_DELETE_WINDOW to the windows, as a window manager's close button does."""
+    xlib, display = held
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    protocols = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    delete = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    for window in windows:
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = protocols
+        event.xclient.format = 32
+        event.xclient.data[0] = delete
+        xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    xlib.XFlush(display)
+
+
 def write_scenario(folder, actions):
     path = os.path.join(folder, "scenario.json")
     with open(path, "w") as out:
@@ -65,9 +108,12 @@ def write_scenario(folder, actions):
     return path
 
 
+EXTRA_ARGS = []  # --settings FILE, when given
+
+
 def first_line_ms(game, data, scenario, text=FIRST_FRAME):
     start = time.monotonic_ns()
-    with subprocess.Popen([game, "--data", data, "--script", scenario], stdout=subprocess.PIPE,
+    with subprocess.Popen([game, "--data", data, "--script", scenario, *EXTRA_ARGS], stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL, text=True) as process:
         shown = None
         for line in process.stdout:
@@ -80,7 +126,7 @@ def first_line_ms(game, data, scenario, text=FIRST_FRAME):
 
 
 def peak_mib(game, data, scenario):
-    process = subprocess.Popen([game, "--data", data, "--script", scenario], stdout=subprocess.DEVNULL,
+    process = subprocess.Popen([game, "--data", data, "--script", scenario, *EXTRA_ARGS], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     if os.waitstatus_to_exitcode(status) != 0:
@@ -94,9 +140,9 @@ def cpu_seconds(pid):
 
 
 def still_cpu_percent(game, data, scenario, seconds=10.0):
-    subprocess.run([game, "--headless", "--data", data, "--autoplay", "4"], stdout=subprocess.DEVNULL,
+    subprocess.run([game, "--headless", "--data", data, "--autoplay", "4", *EXTRA_ARGS], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, check=True)
-    with subprocess.Popen([game, "--data", data, "--script", scenario], stdout=subprocess.PIPE,
+    with subprocess.Popen([game, "--data", data, "--script", scenario, *EXTRA_ARGS], stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL, text=True) as process:
         for line in process.stdout:
             if "Set level:" in line:
@@ -110,6 +156,28 @@ def still_cpu_percent(game, data, scenario, seconds=10.0):
     return share
 
 
+def exit_ms(game, data, scenario, held, how):
+    """Milliseconds from asking a playing game to end (SIGTERM or "close") to the process being gone."""
+    process = subprocess.Popen([game, "--data", data, "--script", scenario, *EXTRA_ARGS], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+    for line in process.stdout:
+        if FIRST_LEVEL in line:
+            break
+    time.sleep(1.0)
+    if how == "close":
+        windows = windows_of(process.pid)
+        start = time.monotonic_ns()
+        ask_windows_to_close(held, windows)
+    else:
+        start = time.monotonic_ns()
+        process.terminate()
+    threading.Thread(target=process.stdout.read, daemon=True).start()  # the pipe never fills meanwhile
+    os.waitpid(process.pid, 0)
+    gone = (time.monotonic_ns() - start) / 1e6
+    process.returncode = 0  # reaped above
+    return gone
+
+
 def report(name, unit, values):
     print(f"{name}: median {statistics.median(values):.1f} {unit}, {len(values)} runs, "
           f"min-max {min(values):.1f}-{max(values):.1f} {unit}")
@@ -118,13 +186,16 @@ def report(name, unit, values):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("figure", choices=["first-frame", "first-level", "peak-memory", "still-cpu"])
+    parser.add_argument("figure", choices=["first-frame", "first-level", "exit", "peak-memory", "still-cpu"])
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "..", "build", "penstroke"))
+    parser.add_argument("--settings", help="a settings file merged over the game's own (--settings of the game)")
     parser.add_argument("--no-hold", action="store_true", help="do not hold a connection to the display")
     args = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("window_runs: no display (start Xvfb and set DISPLAY)")
+    if args.settings:
+        EXTRA_ARGS.extend(["--settings", os.path.abspath(args.settings)])
     held = None if args.no_hold else hold_display()  # noqa: F841 (kept open while the runs go on)
     with tempfile.TemporaryDirectory(prefix="penstroke-runs-") as folder:
         data = os.path.join(folder, "data")
@@ -137,6 +208,12 @@ def main():
             first_line_ms(args.game, data, scenario, FIRST_LEVEL)
             report("exec to the first level", "ms",
                    [first_line_ms(args.game, data, scenario, FIRST_LEVEL) for _ in range(args.runs)])
+        elif args.figure == "exit":
+            if held is None:
+                sys.exit("window_runs: exit needs the display held (libX11) to close the window")
+            scenario = write_scenario(folder, {"actions": [{"tap": "PlayButton"}, {"wait": 30.0}]})
+            for how in ("SIGTERM", "close"):
+                report(f"{how} to exit", "ms", [exit_ms(args.game, data, scenario, held, how) for _ in range(args.runs)])
         elif args.figure == "still-cpu":
             scenario = write_scenario(folder, {"actions": [{"tap": "PlayButton"}, {"wait": 30.0}]})
             values = [still_cpu_percent(args.game, os.path.join(data, str(run)), scenario) for run in range(args.runs)]
