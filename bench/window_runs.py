@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Whole-process figures of the game in a window, repeated: time from exec to the first frame, and the peak
-resident memory of a short session of play.
+"""Whole-process figures of the game in a window, repeated: time from exec to the first frame, from a request
+to end to the process gone, and the peak resident memory of a short session of play.
 
 Needs a display server that is already running (DISPLAY), so its own start is not counted:
 
@@ -8,6 +8,7 @@ Needs a display server that is already running (DISPLAY), so its own start is no
     DISPLAY=:93 bench/window_runs.py first-level --runs 7
     DISPLAY=:93 bench/window_runs.py peak-memory --runs 5
     DISPLAY=:93 bench/window_runs.py still-cpu --runs 3
+    DISPLAY=:93 bench/window_runs.py exit --runs 7 --settings FILE
 
 first-frame: the clock starts just before the game is spawned and stops when its log line
 "First frame shown" arrives on the pipe (the game writes its log line by line). Every run uses the same
@@ -32,6 +33,7 @@ import ctypes
 import ctypes.util
 import json
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -163,7 +165,7 @@ def exit_ms(game, data, scenario, held, how):
     for line in process.stdout:
         if FIRST_LEVEL in line:
             break
-    time.sleep(1.0)
+    time.sleep(1.0 + random.random() / 60.0)  # lands anywhere in a frame, not always at its start
     if how == "close":
         windows = windows_of(process.pid)
         start = time.monotonic_ns()
