@@ -56,6 +56,6 @@ TEST_P(WindowSystemStartTest, ThePlayersOwnValueIsLeftAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variables, WindowSystemStartTest,
-                         ::testing::Values("XCOMPOSEFILE", "DBUS_SESSION_BUS_ADDRESS"));
+                         ::testing::Values("XCOMPOSEFILE", "XMODIFIERS", "LC_ALL", "DBUS_SESSION_BUS_ADDRESS"));
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,18 @@ void PreferSoftwareDrawingWithoutGpu() {
 #endif
 }
 
+// Drivers whose event wait sleeps on the display connection. SDL gives the others a wait that pumps
+// events every millisecond, which would cost more than sleeping out the frame.
+bool WaitsOnDisplayConnection(std::string_view driver) {
+    return driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa";
+}
+
+// A close of the window comes before the quit it leads to; either is handled without waiting out the frame.
+bool EndsTheWait(const SDL_Event& event) {
+    return event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING ||
+           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
 }  // namespace
 
 // The window, its renderer and its sound; the player's loop and the scripted frames both draw here.
@@ -76,13 +89,15 @@ private:
     // Player's input is taken only while the player drives the frames.
     void Handle(const SDL_Event& event, bool player);
     void HandleWindowEvent(const SDL_WindowEvent& event, bool player);
+    // The events that came while the loop waited for this frame, then those waiting now, in order.
+    void HandleEvents(bool player);
     void MeasureOutput();
     bool MakeRenderer();
     bool DrawIntoWindowSurface();
     void KeepPictureInTexture();
     void DrawIfChanged();
     void Present(const DirtyRegion& dirty);
-    void WaitUntil(Uint64 deadline) const;
+    void WaitUntil(Uint64 deadline);
     Uint64 NextFrameDue(Uint64 due) const;
     Uint64 Period() const;
     void TakeOpenedSound();
@@ -103,6 +118,8 @@ private:
     SdlAudioBackend* audio_ = nullptr;  // owned by the service registry
     std::optional<SoundOpener> soundOpening_;  // from the first picture on; waited for when the window goes
     SdlPointer pointer_;
+    bool waitsOnEvents_ = false;   // the wait between frames wakes for events (a close ends it)
+    std::vector<SDL_Event> early_;  // taken off the queue during that wait, for the next frame
     std::optional<SdlSystemServices> desktop_;  // while the player's frames run
     std::optional<ScopedService<SystemServices>> opensAddresses_;
     PointerSpace pointerSpace_;  // the drawing area in the window's output pixels
@@ -134,6 +151,8 @@ bool SdlBackend::Window::Open(const WindowOptions& options) {
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_.get()), &mode) == 0 && mode.refresh_rate > 0) {
         framePeriod_ = 1.0 / mode.refresh_rate;
     }
+    const char* video = SDL_GetCurrentVideoDriver();
+    waitsOnEvents_ = video != nullptr && WaitsOnDisplayConnection(video);
     MeasureOutput();
     if (!windowSurface_) KeepPictureInTexture();
     Log::Info("Window {0}x{1}, drawing with {2}", Screen::windowWidth(), Screen::windowHeight(),
@@ -203,8 +222,7 @@ bool SdlBackend::Window::Play() {
 
 bool SdlBackend::Window::PlayerFrame() {
     frameStart_ = SDL_GetPerformanceCounter();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event, true);
+    HandleEvents(true);
     if (backend_.closed()) return false;
     if (engine_.paused()) {
         engine_.Frame(0.0f);  // posted callbacks and web completions still arrive
@@ -241,11 +259,17 @@ Uint64 SdlBackend::Window::NextFrameDue(Uint64 due) const {
 
 void SdlBackend::Window::ScriptedFrame(float delta) {
     const Uint64 start = SDL_GetPerformanceCounter();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event, false);
+    HandleEvents(false);
     if (backend_.closed()) return;
     engine_.Frame(delta, [this] { DrawIfChanged(); });
     WaitUntil(start + Period());
+}
+
+void SdlBackend::Window::HandleEvents(bool player) {
+    for (const SDL_Event& event : early_) Handle(event, player);
+    early_.clear();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, player);
 }
 
 void SdlBackend::Window::Handle(const SDL_Event& event, bool player) {
@@ -366,11 +390,20 @@ void SdlBackend::Window::TakeOpenedSound() {
 }
 
 // Without a present to wait on (nothing changed, or no vsync) the loop still keeps the display's pace.
-void SdlBackend::Window::WaitUntil(Uint64 deadline) const {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (now >= deadline) return;
-    const auto ms = static_cast<Uint32>(SecondsBetween(now, deadline) * 1000.0);
-    if (ms > 0) SDL_Delay(ms);
+// Where it can, it waits on the display's events instead of sleeping blind, so a close ends the wait at
+// once; the first other event (during a drag, a move every few milliseconds) is kept for the next frame,
+// as if it had come at its start, and the rest of the wait is slept: one wake-up a frame at most.
+void SdlBackend::Window::WaitUntil(Uint64 deadline) {
+    const auto msLeft = [deadline] {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        return now >= deadline ? 0 : static_cast<int>(SecondsBetween(now, deadline) * 1000.0);
+    };
+    SDL_Event event;
+    if (const int ms = msLeft(); waitsOnEvents_ && ms > 0 && SDL_WaitEventTimeout(&event, ms)) {
+        early_.push_back(event);
+        if (EndsTheWait(event)) return;
+    }
+    if (const int rest = msLeft(); rest > 0) SDL_Delay(static_cast<Uint32>(rest));
 }
 
 bool SdlBackend::Window::SaveScreenshot(const std::filesystem::path& file) {

@@ -85,6 +85,7 @@ void AreaResampleRows(SDL_Surface* source, int width, int height, const std::fun
     int pending = 0;  // the first source row not yet made
     std::vector<Uint8> out(stride);
     const std::array<float, 256>& share = UnitShares();
+    std::vector<const float*> rows(tallest);  // the ring's rows under one output row, found once for the row
     for (int y = 0; y < height; ++y) {
         const Footprint& f = down[static_cast<std::size_t>(y)];
         for (pending = std::max(pending, f.first); pending < f.first + static_cast<int>(f.weights.size()); ++pending) {
@@ -101,11 +102,15 @@ void AreaResampleRows(SDL_Surface* source, int width, int height, const std::fun
                 }
             }
         }
+        const std::size_t taken = f.weights.size();
+        for (std::size_t k = 0; k < taken; ++k) rows[k] = acrossRow(f.first + static_cast<int>(k));
         for (int x = 0; x < width; ++x) {
             float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            for (std::size_t k = 0; k < f.weights.size(); ++k) {
-                const float* p = acrossRow(f.first + static_cast<int>(k)) + static_cast<std::size_t>(x) * 4;
-                for (int c = 0; c < 4; ++c) sum[c] += p[c] * f.weights[k];
+            const std::size_t at = static_cast<std::size_t>(x) * 4;
+            for (std::size_t k = 0; k < taken; ++k) {
+                const float* p = rows[k] + at;
+                const float weight = f.weights[k];
+                for (int c = 0; c < 4; ++c) sum[c] += p[c] * weight;
             }
             Uint8* o = out.data() + static_cast<std::size_t>(x) * 4;
             const float alpha = std::clamp(sum[3], 0.0f, 1.0f);

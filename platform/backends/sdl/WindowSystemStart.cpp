@@ -10,9 +10,12 @@ struct Narrowed {
     const char* value;
 };
 
-// An empty compose table, and a bus address that fails at once instead of launching a bus.
+// An empty compose table, no input method server and its tables read in the plain C locale, and a bus
+// address that fails at once instead of launching a bus.
 constexpr Narrowed kNarrowed[] = {
     {"XCOMPOSEFILE", "/dev/null"},
+    {"XMODIFIERS", "@im=none"},
+    {"LC_ALL", "C"},
     {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/penstroke-no-session-bus"},
 };
 
