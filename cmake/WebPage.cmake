@@ -18,6 +18,8 @@ target_link_options(penstroke PRIVATE
   -sFETCH=1
   -sFORCE_FILESYSTEM=1
   -sALLOW_MEMORY_GROWTH=1
+  # The smaller allocator: the game allocates little once a level is open.
+  -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=ccall"

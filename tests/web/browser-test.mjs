@@ -140,7 +140,7 @@ async function checkServer(base, folder) {
 }
 
 async function launch(chromium, profile) {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  const args = ['--use-angle=swiftshader-webgl', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium refuses root otherwise
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
 }
