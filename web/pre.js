@@ -123,6 +123,7 @@
   var saving = false;
   var saveAgain = false;
   Module.penstrokeSaves = 0;
+  Module.penstrokeSavesStarted = 0;
   // Browsers clear the storage of sites they were not asked to keep (some after a week away), and
   // grant the request to a site the player uses: so it is asked once a level is solved.
   function keepStorageOnceSolved() {
@@ -154,6 +155,7 @@
       return;
     }
     saving = true;
+    Module.penstrokeSavesStarted++;
     FS.syncfs(false, function (error) {
       saving = false;
       if (error) console.error('Progress could not be written to browser storage: ' + error);

@@ -511,12 +511,14 @@ async function playThrough(chromium, folder, shots) {
     // A solve whose save is cut off by closing the tab.
     const level2Again = await openLevel(page, 'level 2 in the new build');
     expect(level2Again.level === level2.level, `the new build opened ${level2Again.level}, not ${level2.level}`);
+    const savesBefore = await page.evaluate(() => Module.penstrokeSavesStarted);
     await stroke(page, await toCss(page, level2Again.solve));
+    await page.waitForFunction((before) => Module.penstrokeSavesStarted > before, { timeout: stepLimitMs, polling: 1 }, savesBefore);
     await page.close({ runBeforeUnload: false });
     page = await openPhonePage(browser, log);
     await load(page, url);
     const afterClose = await openLevel(page, 'a level opening after the tab was closed mid-save');
-    expect(afterClose.level !== level1.level, `after the cut-off save the game opened ${afterClose.level}`);
+    expect(afterClose.level !== level1.level, `after the cut-off save the game opened ${afterClose.level}: more than the solve was lost`);
     expect(!log.some((line) => /damaged/i.test(line)), 'the settings were found damaged after the cut-off save');
 
     await page.close();
