@@ -359,11 +359,13 @@ async function hideAndShow(browser, page, log) {
   await other.bringToFront();
   await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: stepLimitMs });
   await waitForLog(log, 'the page hidden', 'Page hidden: the game is paused and its sound stopped', from);
+  await waitForLog(log, 'the page hidden', 'Report event: background_app', from);
   const soundHidden = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   await other.close();
   await page.bringToFront();
   await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: stepLimitMs });
   await waitForLog(log, 'the page shown', 'Page shown: the game resumes', from);
+  await waitForLog(log, 'the page shown', 'Report event: foreground_app', from);
   await nextFrames(page, 3);
   const soundShown = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   if (soundBefore === 'running') {
@@ -371,8 +373,10 @@ async function hideAndShow(browser, page, log) {
     expect(soundShown === 'running', `the sound did not come back with the page (${soundShown})`);
   }
   const lines = log.slice(from);
-  const paused = lines.filter((line) => line.includes('Page hidden')).length;
-  expect(paused === 1, `the game paused ${paused} times for one hiding`);
+  for (const text of ['Page hidden', 'Report event: background_app', 'Page shown', 'Report event: foreground_app']) {
+    const count = lines.filter((line) => line.includes(text)).length;
+    expect(count === 1, `"${text}" ${count} times for one hiding`);
+  }
   return { soundBefore, soundHidden, soundShown };
 }
 
