@@ -16,7 +16,7 @@
 // from the service worker and reports the medians and ranges of the time from navigation to the first
 // frame. Prints one JSON line of figures at the end.
 import { spawn, spawnSync } from 'node:child_process';
-import { once } from 'node:events';
+import { EventEmitter, once } from 'node:events';
 import { cp, mkdtemp, readFile, rm, stat, writeFile, access, mkdir } from 'node:fs/promises';
 import { createHash } from 'node:crypto';
 import { request as httpRequest } from 'node:http';
@@ -153,8 +153,12 @@ async function openPhonePage(browser, log) {
     const from = message.location().url || '';
     const outside = from !== '' && !from.startsWith('http://127.0.0.1:');
     log.push(`${outside ? 'outside ' : ''}${message.type()}: ${message.text()}${from ? ` (${from})` : ''}`);
+    logLines.emit('line');
   });
-  page.on('pageerror', (error) => log.push(`pageerror: ${error.stack || error.message}`));
+  page.on('pageerror', (error) => {
+    log.push(`pageerror: ${error.stack || error.message}`);
+    logLines.emit('line');
+  });
   return page;
 }
 
@@ -228,11 +232,20 @@ async function waitFor(page, what, test, limitMs = stepLimitMs) {
   }
 }
 
+// Woken by each new line of any page's log.
+const logLines = new EventEmitter();
+
 async function waitForLog(log, what, text, from = 0) {
-  const until = Date.now() + stepLimitMs;
-  while (!log.slice(from).some((line) => line.includes(text))) {
-    if (Date.now() > until) fail(`${what}: no log line with "${text}" within ${stepLimitMs / 1000} s`);
-    await new Promise((resolve) => setImmediate(resolve));
+  const limit = new AbortController();
+  const timer = setTimeout(() => limit.abort(), stepLimitMs);
+  try {
+    while (!log.slice(from).some((line) => line.includes(text))) {
+      await once(logLines, 'line', { signal: limit.signal }).catch(() =>
+        fail(`${what}: no log line with "${text}" within ${stepLimitMs / 1000} s`),
+      );
+    }
+  } finally {
+    clearTimeout(timer);
   }
 }
 
@@ -372,12 +385,15 @@ async function hideAndShow(browser, page, log) {
     expect(soundHidden !== 'running', `the sound went on while the page was hidden (${soundHidden})`);
     expect(soundShown === 'running', `the sound did not come back with the page (${soundShown})`);
   }
+  // Up to the page coming back: an app-open ad shown then takes the focus itself, as on a phone.
   const lines = log.slice(from);
+  const away = lines.slice(0, lines.findIndex((line) => line.includes('Page shown')) + 1);
   for (const text of ['Page hidden', 'Report event: background_app', 'Page shown', 'Report event: foreground_app']) {
-    const count = lines.filter((line) => line.includes(text)).length;
+    const count = away.filter((line) => line.includes(text)).length;
     expect(count === 1, `"${text}" ${count} times for one hiding`);
   }
-  return { soundBefore, soundHidden, soundShown };
+  const appOpenAd = log.slice(from).some((line) => line.includes('OnAdOpen: DefaultAppOpen'));
+  return { soundBefore, soundHidden, soundShown, appOpenAd };
 }
 
 async function workerBuild(page) {
@@ -517,7 +533,7 @@ async function playThrough(chromium, folder, shots) {
     expect(level2Again.level === level2.level, `the new build opened ${level2Again.level}, not ${level2.level}`);
     const savesBefore = await page.evaluate(() => Module.penstrokeSavesStarted);
     await stroke(page, await toCss(page, level2Again.solve));
-    await page.waitForFunction((before) => Module.penstrokeSavesStarted > before, { timeout: stepLimitMs, polling: 1 }, savesBefore);
+    await page.waitForFunction((before) => Module.penstrokeSavesStarted > before, { timeout: stepLimitMs, polling: 'raf' }, savesBefore);
     await page.close({ runBeforeUnload: false });
     page = await openPhonePage(browser, log);
     await load(page, url);

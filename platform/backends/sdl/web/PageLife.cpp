@@ -26,8 +26,10 @@ void RestartPageSound() {
     });
 }
 
-// Runs as SDL queues the page's visibility change; the event is taken out of the queue, so the
-// frame after the page comes back does not pause the game a second time.
+// Runs as SDL queues a window event. The page's visibility is acted on at once and taken out of the
+// queue, so the frame after the page comes back does not pause the game a second time. As on a phone,
+// where an app has focus exactly while it is on screen, visibility is the focus: the page's own focus
+// changes (queued while it was hidden, replayed after) are dropped.
 int TakeVisibilityChange(void* user, SDL_Event* event) {
     if (event->type != SDL_WINDOWEVENT) return 1;
     auto& engine = *static_cast<Engine*>(user);
@@ -43,6 +45,9 @@ int TakeVisibilityChange(void* user, SDL_Event* event) {
             engine.SetFocused(true);
             RestartPageSound();
             Log::Info("Page shown: the game resumes");
+            return 0;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
             return 0;
         default:
             return 1;

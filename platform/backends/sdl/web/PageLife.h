@@ -7,7 +7,7 @@ class Engine;
 
 // A hidden page pauses the game and stops its sound at once (the page draws no frames until it is
 // shown again, so this cannot wait for the next one), as focus lost then pause on a phone; shown,
-// it resumes, pause ended then focus gained.
+// it resumes, pause ended then focus gained. The page's own focus (a click elsewhere) is not the game's.
 void FollowPageVisibility(Engine& engine);
 
 // Scene switches wait until the page says the rest of the resources are in (or failed to come).
