@@ -28,7 +28,9 @@ target_link_options(penstroke PRIVATE
 set(web_page_inputs shell.html pre.js finish-page.py service-worker.js manifest.webmanifest
     icons/icon-192.png icons/icon-512.png icons/icon-maskable-512.png icons/apple-touch-icon-180.png)
 list(TRANSFORM web_page_inputs PREPEND "${web_glue}/")
-set_property(TARGET penstroke APPEND PROPERTY LINK_DEPENDS ${web_page_inputs})
+# A changed, added or removed resource packs the page anew.
+file(GLOB_RECURSE web_resource_files CONFIGURE_DEPENDS "${web_resources}/*")
+set_property(TARGET penstroke APPEND PROPERTY LINK_DEPENDS ${web_page_inputs} ${web_resource_files})
 add_custom_command(TARGET penstroke POST_BUILD
   COMMAND python3 "${web_glue}/finish-page.py" "${CMAKE_BINARY_DIR}" "${web_resources}" "${web_glue}"
   VERBATIM)
