@@ -57,9 +57,17 @@
     return {};
   };
 
-  // The level pictures (web/finish-page.py packs them): the game scene waits for them to be written
-  // into /resources. Should they not come, the levels open without pictures rather than never.
-  Module.penstrokeResourcesArriving = true;
+  // The level pictures (web/finish-page.py packs them), asked for after the first frame or when the game
+  // first waits for them: the game scene waits until they are written into /resources, as it cannot
+  // open a level without them. A failed download is tried again, sooner once the browser is back
+  // online, while the start screen stays.
+  var picturesAskedFor = false;
+  var picturesIn = false;
+  var picturesRetry = { delayMs: 1000, timer: 0 };
+  Module.penstrokeResourcesArriving = function () {
+    if (!picturesAskedFor) loadLevelPictures();
+    return !picturesIn;
+  };
   function fetchOk(name, kind) {
     return fetch(name, { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
@@ -67,6 +75,8 @@
     });
   }
   function loadLevelPictures() {
+    picturesAskedFor = true;
+    clearTimeout(picturesRetry.timer);
     Promise.all([fetchOk('penstroke-levels.json', 'json'), fetchOk('penstroke-levels.data', 'arrayBuffer')])
       .then(function (parts) {
         var bytes = new Uint8Array(parts[1]);
@@ -74,15 +84,19 @@
           FS.mkdirTree(file[0].slice(0, file[0].lastIndexOf('/')));
           FS.writeFile(file[0], bytes.subarray(file[1], file[2]));
         });
+        picturesIn = true;
         console.log('Level pictures in: ' + parts[0].files.length + ' files');
       })
       .catch(function (error) {
-        console.error('The level pictures could not be loaded (levels open without them): ' + error);
-      })
-      .then(function () {
-        Module.penstrokeResourcesArriving = false;
+        var seconds = picturesRetry.delayMs / 1000;
+        console.error('The level pictures could not be loaded (trying again in ' + seconds + ' s): ' + error);
+        picturesRetry.timer = setTimeout(loadLevelPictures, picturesRetry.delayMs);
+        picturesRetry.delayMs = Math.min(2 * picturesRetry.delayMs, 30000);
       });
   }
+  window.addEventListener('online', function () {
+    if (picturesAskedFor && !picturesIn) loadLevelPictures();
+  });
 
   // The offline copy (web/service-worker.js). Registered after the first frame, so it never delays it.
   Module.penstrokeFromOfflineCopy = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
@@ -110,7 +124,7 @@
     if (Module.penstrokeFirstFrameAt === undefined && text.indexOf('First frame shown') >= 0) {
       Module.penstrokeFirstFrameAt = performance.now();
       if (loading) loading.style.display = 'none';
-      loadLevelPictures();
+      if (!picturesAskedFor) loadLevelPictures();
       keepOfflineCopy();
     }
   };

@@ -8,7 +8,8 @@
 //      request of the game's own fails as without signal;
 //   5. a new build deployed: the old build plays on until its tab closes, then the whole new one;
 //   6. a tab closed while a solve is being saved: the progress before it is kept, nothing is damaged;
-//   7. a phone with a notch: the game's controls keep clear of it.
+//   7. a phone with a notch: the game's controls keep clear of it;
+//   8. the level pictures failing to download: the start screen stays until a later try brings them.
 //
 //   node browser-test.mjs [--shots DIR] [--start-runs N]
 // PENSTROKE_WEB_DIR: the build (default ../../build/web); PENSTROKE_CHROMIUM: the browser (default
@@ -470,6 +471,47 @@ async function checkNotch(browser, url, log, shots) {
   return { insets: notch, canvas: box.pixels };
 }
 
+// The level pictures failing to download: the game scene waits at the start screen, with an error line,
+// and opens once a later try brings them.
+async function checkMissingPictures(chromium, webFolder) {
+  const folder = await mkdtemp(path.join(tmpdir(), 'penstroke-page-'));
+  await copyPage(webFolder, folder);
+  const pictures = path.join(folder, 'penstroke-levels.data');
+  const away = `${pictures}.away`;
+  await cp(pictures, away);
+  for (const suffix of ['', '.br', '.gz']) await rm(`${pictures}${suffix}`, { force: true });
+  const server = await startServer(folder);
+  const profile = await mkdtemp(path.join(tmpdir(), 'penstroke-browser-'));
+  const browser = await launch(chromium, profile);
+  const log = [];
+  try {
+    const page = await openPhonePage(browser, log);
+    await load(page, server.url);
+    await waitForLog(log, 'the missing pictures', 'The level pictures could not be loaded (trying again in');
+    await tap(page, 'PlayButton');
+    await waitForLog(log, 'the game scene waiting', 'Scene Game waits for its resources to arrive');
+    const waiting = await probe(page);
+    expect(waiting.scene === 'Loader', `without its pictures the game went on to ${waiting.scene}`);
+    await cp(away, pictures);
+    const level = await waitFor(page, 'a level opening once its pictures came', (s) => s.level !== '' && s.solve);
+    await waitForLog(log, 'the pictures after a retry', 'Level pictures in');
+    return level.level;
+  } catch (error) {
+    console.error(log.slice(-40).join('\n'));
+    throw error;
+  } finally {
+    await browser.close();
+    await server.stop();
+    await rm(profile, { recursive: true, force: true });
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
+async function copyPage(from, to) {
+  const pageFile = /^(penstroke[.-]|service-worker\.js|manifest\.webmanifest|icons)/;
+  await cp(from, to, { recursive: true, filter: (source) => source === from || pageFile.test(path.relative(from, source)) });
+}
+
 async function playThrough(chromium, folder, shots) {
   let server = await startServer(folder);
   await checkServer(server.url, folder);
@@ -602,9 +644,9 @@ async function main() {
   // The test deploys a new build into the served folder: a copy, so the build stays as it is.
   const folder = await mkdtemp(path.join(tmpdir(), 'penstroke-page-'));
   try {
-    const pageFile = /^(penstroke[.-]|service-worker\.js|manifest\.webmanifest|icons)/;
-    await cp(webDir, folder, { recursive: true, filter: (source) => source === webDir || pageFile.test(path.relative(webDir, source)) });
+    await copyPage(webDir, folder);
     const figures = await playThrough(chromium, folder, shots);
+    figures.afterPicturesRetried = await checkMissingPictures(chromium, webDir);
     const runs = Number(option('--start-runs', '0'));
     if (runs > 0) figures.fresh = spread([figures.firstFrameMs, ...(await freshStarts(chromium, webDir, runs - 1))]);
     console.log(`browser-test: passed ${JSON.stringify(figures)}`);

@@ -59,7 +59,7 @@ int TakeVisibilityChange(void* user, SDL_Event* event) {
 void FollowPageVisibility(Engine& engine) { SDL_SetEventFilter(&TakeVisibilityChange, &engine); }
 
 void WaitForPageResources(Engine& engine) {
-    engine.scenes().HoldSwitchWhile([] { return EM_ASM_INT({ return Module.penstrokeResourcesArriving ? 1 : 0; }) != 0; });
+    engine.scenes().HoldSwitchWhile([] { return EM_ASM_INT({ return Module.penstrokeResourcesArriving() ? 1 : 0; }) != 0; });
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@ class Engine;
 // it resumes, pause ended then focus gained. The page's own focus (a click elsewhere) is not the game's.
 void FollowPageVisibility(Engine& engine);
 
-// Scene switches wait until the page says the rest of the resources are in (or failed to come).
+// Scene switches wait until the page says the rest of the resources are in (or failed to come); the
+// first wait asks for them, should the page not have yet.
 void WaitForPageResources(Engine& engine);
 
 }  // namespace engine
