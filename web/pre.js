@@ -63,7 +63,7 @@
   // online, while the start screen stays.
   var picturesAskedFor = false;
   var picturesIn = false;
-  var picturesRetry = { delayMs: 1000, timer: 0 };
+  var picturesRetry = { delayMs: 1000, timer: 0, waiting: false };
   Module.penstrokeResourcesArriving = function () {
     if (!picturesAskedFor) loadLevelPictures();
     return !picturesIn;
@@ -76,6 +76,7 @@
   }
   function loadLevelPictures() {
     picturesAskedFor = true;
+    picturesRetry.waiting = false;
     clearTimeout(picturesRetry.timer);
     Promise.all([fetchOk('penstroke-levels.json', 'json'), fetchOk('penstroke-levels.data', 'arrayBuffer')])
       .then(function (parts) {
@@ -90,12 +91,13 @@
       .catch(function (error) {
         var seconds = picturesRetry.delayMs / 1000;
         console.error('The level pictures could not be loaded (trying again in ' + seconds + ' s): ' + error);
+        picturesRetry.waiting = true;
         picturesRetry.timer = setTimeout(loadLevelPictures, picturesRetry.delayMs);
         picturesRetry.delayMs = Math.min(2 * picturesRetry.delayMs, 30000);
       });
   }
   window.addEventListener('online', function () {
-    if (picturesAskedFor && !picturesIn) loadLevelPictures();
+    if (picturesRetry.waiting) loadLevelPictures();
   });
 
   // The offline copy (web/service-worker.js). Registered after the first frame, so it never delays it.
