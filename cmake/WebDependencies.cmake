@@ -25,6 +25,11 @@ penstroke_web_library(PkgConfig::SDL2 SDL2_ttf freetype SDL2_mixer SDL2_image SD
 penstroke_web_library(PkgConfig::NETTLE nettle)
 penstroke_web_library(SQLite::SQLite3 sqlite3)
 
+# The page downloads all of its code before the first frame: optimised for size, at compile and at link,
+# where the whole program is optimised again, across files.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG -flto")
+add_link_options($<$<CONFIG:Release>:-Oz> $<$<CONFIG:Release>:-flto>)
+
 # Exceptions are part of the code's contract (guarded callbacks, typed remote values); the browser's
 # own exception handling is the cheapest way to keep them.
 add_compile_options(-fwasm-exceptions)

@@ -1,5 +1,5 @@
-// What a script on the page (the browser test) may ask the running game: where a named control is,
-// the current level's solving stroke and which screens are open. Positions are screen pixels with the
+// What a script on the page (the page glue, the browser test) may ask the running game: where a named
+// control is, the current level's solving stroke, which screens are open and how many levels are solved. Positions are screen pixels with the
 // origin at the bottom left, as the game's pointer sees them; the page turns them into its own.
 #include <emscripten.h>
 
@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameProbe.h"
+#include "gameplay/PrefsKeys.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -60,4 +61,7 @@ EMSCRIPTEN_KEEPALIVE const char* penstroke_locate(const char* objectName) {
     const engine::Rect r = rect->ScreenRect();
     return Answer(Point(r.x + r.width / 2, r.y + r.height / 2));
 }
+
+// Regular levels solved since installation (the page asks the browser to keep its storage after the first).
+EMSCRIPTEN_KEEPALIVE int penstroke_levels_solved() { return engine::Prefs().GetInt(PrefsKeys::CompletedLevels); }
 }

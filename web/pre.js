@@ -1,5 +1,6 @@
-// Page glue, run before the game: loading progress, the data folder over IndexedDB, sound unlocked by
-// the first touch, and the few hooks the browser test reads (first frame, frame times, saves).
+// Page glue, run before the game: loading progress, the data folder over IndexedDB (and the browser
+// asked to keep it), sound unlocked by the first touch, the level pictures and the offline copy after the
+// first frame, and the few hooks the browser test reads (first frame, frame times, saves).
 (function () {
   var bar = document.getElementById('bar');
   var status = document.getElementById('status');
@@ -56,16 +57,77 @@
     return {};
   };
 
+  // The level pictures (web/finish-page.py packs them), asked for after the first frame or when the game
+  // first waits for them: the game scene waits until they are written into /resources, as it cannot
+  // open a level without them. A failed download is tried again, sooner once the browser is back
+  // online, while the start screen stays.
+  var picturesAskedFor = false;
+  var picturesIn = false;
+  var picturesRetry = { delayMs: 1000, timer: 0, waiting: false };
+  Module.penstrokeResourcesArriving = function () {
+    if (!picturesAskedFor) loadLevelPictures();
+    return !picturesIn;
+  };
+  function fetchOk(name, kind) {
+    return fetch(name, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+      return response[kind]();
+    });
+  }
+  function loadLevelPictures() {
+    picturesAskedFor = true;
+    picturesRetry.waiting = false;
+    clearTimeout(picturesRetry.timer);
+    Promise.all([fetchOk('penstroke-levels.json', 'json'), fetchOk('penstroke-levels.data', 'arrayBuffer')])
+      .then(function (parts) {
+        var bytes = new Uint8Array(parts[1]);
+        parts[0].files.forEach(function (file) {
+          FS.mkdirTree(file[0].slice(0, file[0].lastIndexOf('/')));
+          FS.writeFile(file[0], bytes.subarray(file[1], file[2]));
+        });
+        picturesIn = true;
+        console.log('Level pictures in: ' + parts[0].files.length + ' files');
+      })
+      .catch(function (error) {
+        var seconds = picturesRetry.delayMs / 1000;
+        console.error('The level pictures could not be loaded (trying again in ' + seconds + ' s): ' + error);
+        picturesRetry.waiting = true;
+        picturesRetry.timer = setTimeout(loadLevelPictures, picturesRetry.delayMs);
+        picturesRetry.delayMs = Math.min(2 * picturesRetry.delayMs, 30000);
+      });
+  }
+  window.addEventListener('online', function () {
+    if (picturesRetry.waiting) loadLevelPictures();
+  });
+
+  // The offline copy (web/service-worker.js). Registered after the first frame, so it never delays it.
+  Module.penstrokeFromOfflineCopy = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  function keepOfflineCopy() {
+    if (!navigator.serviceWorker) {
+      console.warn('This browser keeps no offline copy of the game (no service workers here)');
+      return;
+    }
+    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+      console.error('The offline copy could not be set up: ' + error);
+    });
+  }
+
   Module.onAbort = function () {
     fail('The game stopped with an error.');
   };
 
-  // The game's log goes to the console; its first-frame line also ends the loading screen.
+  var stamp = document.querySelector('meta[name="penstroke-build"]');
+  Module.penstrokeBuild = stamp ? stamp.content : '';
+
+  // The game's log goes to the console; its first-frame line also ends the loading screen and starts
+  // what the first frame did not need.
   Module.print = function (text) {
     console.log(text);
     if (Module.penstrokeFirstFrameAt === undefined && text.indexOf('First frame shown') >= 0) {
       Module.penstrokeFirstFrameAt = performance.now();
       if (loading) loading.style.display = 'none';
+      if (!picturesAskedFor) loadLevelPictures();
+      keepOfflineCopy();
     }
   };
   Module.printErr = function (text) {
@@ -77,6 +139,29 @@
   var saving = false;
   var saveAgain = false;
   Module.penstrokeSaves = 0;
+  Module.penstrokeSavesStarted = 0;
+  // Browsers clear the storage of sites they were not asked to keep (some after a week away), and
+  // grant the request to a site the player uses: so it is asked once a level is solved.
+  function keepStorageOnceSolved() {
+    if (Module.penstrokePersisted !== undefined || !(Module._penstroke_levels_solved() > 0)) return;
+    Module.penstrokePersisted = null; // asking
+    if (!navigator.storage || !navigator.storage.persist) {
+      Module.penstrokePersisted = false;
+      console.warn("This browser cannot be asked to keep the game's storage");
+      return;
+    }
+    navigator.storage.persist().then(
+      function (kept) {
+        Module.penstrokePersisted = kept;
+        console.log(kept
+          ? "Asked the browser to keep the game's storage: it will"
+          : "Asked the browser to keep the game's storage: it would not (progress may be cleared when space runs short)");
+      },
+      function (error) {
+        Module.penstrokePersisted = false;
+        console.warn("Asking the browser to keep the game's storage failed: " + error);
+      });
+  }
   Module.penstrokeSaving = function () {
     return saving || saveAgain;
   };
@@ -86,10 +171,14 @@
       return;
     }
     saving = true;
+    Module.penstrokeSavesStarted++;
     FS.syncfs(false, function (error) {
       saving = false;
       if (error) console.error('Progress could not be written to browser storage: ' + error);
-      else Module.penstrokeSaves++;
+      else {
+        Module.penstrokeSaves++;
+        keepStorageOnceSolved();
+      }
       if (saveAgain) {
         saveAgain = false;
         Module.penstrokeSaveData();

@@ -39,7 +39,7 @@ void SceneManager::Open(Scene& scene, int buildIndex) {
     }
     Switch(scene, buildIndex);
     // A start-up scene may ask for the next one at once (LoadScene): follow it before the first frame.
-    while (loading_ >= 0 && loadFrames_ >= kLoadFrames && operation_->allowSceneActivation) FinishLoad(scene);
+    while (loading_ >= 0 && loadFrames_ >= kLoadFrames && ReadyToSwitch()) FinishLoad(scene);
 }
 
 void SceneManager::CarryOver(GameObject* object) {
@@ -58,11 +58,19 @@ void SceneManager::Advance(Scene& scene) {
         operation_->progress_ = 0.9f * static_cast<float>(loadFrames_) / kLoadFrames;
         return;
     }
-    if (operation_->allowSceneActivation) FinishLoad(scene);
+    if (ReadyToSwitch()) FinishLoad(scene);
+}
+
+bool SceneManager::ReadyToSwitch() {
+    if (!operation_->allowSceneActivation) return false;
+    if (!arriving_ || !arriving_()) return true;
+    if (!std::exchange(toldWaiting_, true)) Log::Info("Scene {0} waits for its resources to arrive", scenes_[loading_].name);
+    return false;
 }
 
 void SceneManager::FinishLoad(Scene& scene) {
     const int index = std::exchange(loading_, -1);
+    toldWaiting_ = false;
     auto operation = std::move(operation_);
     Switch(scene, index);
     operation->progress_ = 1.0f;

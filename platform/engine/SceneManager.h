@@ -49,6 +49,10 @@ public:
     // Called by the frame loop between frames: advances a load and switches when it is ready.
     void Advance(Scene& scene);
 
+    // A switch also waits while this says resources the next scene reads are still arriving (the web
+    // page's level pictures); none: no wait.
+    void HoldSwitchWhile(std::function<bool()> arriving) { arriving_ = std::move(arriving); }
+
 private:
     struct Entry {
         std::string name;
@@ -56,12 +60,15 @@ private:
     };
     void Switch(Scene& scene, int buildIndex);
     void FinishLoad(Scene& scene);
+    bool ReadyToSwitch();
 
     std::map<int, Entry> scenes_;
     int active_ = -1;
     int loading_ = -1;
     int loadFrames_ = 0;
     std::shared_ptr<AsyncOperation> operation_;
+    std::function<bool()> arriving_;
+    bool toldWaiting_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,20 @@
 #include <limits>
 
 namespace engine::settings {
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page copies the data folder to browser storage after commits, file by file, and lists the files
+// to copy a moment before it reads them. With a rollback journal the database file alone holds every
+// commit, so each copy is whole; a log beside it could be copied without the checkpoint it depends on.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+// WAL with a full sync makes each commit one append and one fsync of the log: durable and the fastest
+// durable choice.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
+
+}  // namespace
 
 const char* Describe(const Value& value) {
     switch (value.index()) {
@@ -78,9 +92,7 @@ OpenOutcome Connection::Open(const std::string& name) {
     }
     // SQLite falls back to reading when the file or its folder refuses writes.
     if (sqlite3_db_readonly(db_, "main") == 1) return {OpenResult::Failed, "the file can only be read"};
-    // WAL with a full sync makes each commit one append and one fsync of the log: durable and the
-    // fastest durable choice.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+    for (const char* sql : {kJournalMode, "PRAGMA synchronous=FULL", kSchema}) {
         if ((result = Exec(sql)) != SQLITE_OK) return Failure(result);
     }
     if (!PrepareAll()) return Failure(sqlite3_errcode(db_));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +161,38 @@ TEST(Engine, OpeningTheFirstSceneFollowsTheSceneItOpensAtOnce) {
     EXPECT_EQ(engine.scenes().ActiveSceneName(), "Game");  // before any frame
     EXPECT_NE(engine.scene().Find("Music"), nullptr);
     EXPECT_NE(engine.scene().Find("Level"), nullptr);
+}
+
+// Resources still arriving hold a switch, whether the first scene opens the next at once or a later
+// frame does, with one log line per wait; once they are in, the switch happens at the next chance.
+TEST(Engine, ASceneSwitchWaitsForResourcesStillArriving) {
+    struct Case {
+        const char* how;
+        bool atOnce;  // the first scene loads the next while it is being opened
+    };
+    for (const Case& c : {Case{"a later frame", false}, Case{"at once", true}}) {
+        SCOPED_TRACE(c.how);
+        testsupport::TempFolder dir;
+        engine::Engine engine({dir.path()});
+        bool arriving = true;
+        engine.scenes().HoldSwitchWhile([&] { return arriving; });
+        engine.scenes().Register(0, "Loader", [&](engine::Scene&) {
+            if (c.atOnce) engine.scenes().LoadScene(1);
+        });
+        engine.scenes().Register(1, "Game", [](engine::Scene&) {});
+        uint64_t mark = engine::Log::WrittenCount();
+        engine.scenes().Open(engine.scene(), 0);
+        if (!c.atOnce) ASSERT_TRUE(engine.scenes().LoadSceneAsync(1));
+        for (int i = 0; i < 10; ++i) engine.Frame(1 / 60.f);
+        EXPECT_EQ(engine.scenes().ActiveSceneName(), "Loader");
+        const auto lines = engine::Log::CapturedSince(mark);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const engine::LogEntry& line) { return line.text == "Scene Game waits for its resources to arrive"; }),
+                  1);
+        arriving = false;
+        engine.Frame(1 / 60.f);
+        EXPECT_EQ(engine.scenes().ActiveSceneName(), "Game");
+    }
 }
 
 // What the backend and the game set on one engine — the screen's size, the pointer, the draw layers —

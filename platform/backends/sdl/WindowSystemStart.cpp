@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 namespace engine {
+#if defined(__linux__) && !defined(__ANDROID__)
 namespace {
 
 struct Narrowed {
@@ -20,6 +21,7 @@ constexpr Narrowed kNarrowed[] = {
 };
 
 }  // namespace
+#endif
 
 // Called before SDL starts any thread, so nothing reads the environment while it changes.
 WindowSystemStart::WindowSystemStart() {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/backends/sdl/PlayerLoop.h"
+#include "platform/backends/sdl/web/PageLife.h"
 #include "platform/engine/Engine.h"
 #include "platform/web/BrowserStorage.h"
 
@@ -21,7 +22,10 @@ void RunOneFrame() {
 }  // namespace
 
 bool RunPlayerLoop(std::function<bool()> frame, std::function<void()>) {
-    KeepInBrowserStorage(Engine::Get().prefs());
+    Engine& engine = Engine::Get();
+    KeepInBrowserStorage(engine.prefs());
+    FollowPageVisibility(engine);
+    WaitForPageResources(engine);
     PlayerFrame() = std::move(frame);
     // At the page's animation-frame rate. No simulated infinite loop: its unwinding would run the
     // destructors of everything the frames use.
