@@ -222,15 +222,15 @@ def pinched(points, closed, radius):
 
 
 def laid_out(points, closed, radius):
-    """The figure's draw area as it ships (placed in the play band), or None when it fails make_levels.py's
-    checks there."""
+    """The figure's points and draw-area ring as they ship (placed in the play band), or None when it fails
+    make_levels.py's checks there."""
     _, points, loops, ring = art.in_band({}, points, closed, radius)
     if pinched(points, closed, radius):
         return None
     quiet = io.StringIO()
     with contextlib.redirect_stderr(quiet):
         ok, _ = art.check_figure("candidate", points, loops, ring)
-    return ring if ok else None
+    return (points, ring) if ok else None
 
 
 LARGEST = {"zigzag": 12, "mask": 14}  # beyond these counts the family crowds its own points
@@ -269,9 +269,9 @@ def generate(steps, seed):
 def first_passing(rng, family, count, sharpness, radius, attempts=300):
     for _ in range(attempts):
         made = candidate(rng, family, count, sharpness)
-        ring = made and laid_out(*made, radius)
-        if ring:
-            return family, made[0], made[1], ring
+        shipped = made and laid_out(*made, radius)
+        if shipped:
+            return family, shipped[0], made[1], shipped[1]
     return None
 
 

@@ -15,9 +15,10 @@ each the script derives
   - the level template resources/Levels/<id>.json (bonus levels under Levels/BonusLevels/);
 and also the bonus groups document, the groups' pictures, the point marker and the brush.
 
-Before writing, each figure is checked: every point inside its area, the stroke through the points in
-order inside the area, and a stroke that skips any one point, where it stays inside, passing that point
-farther than the catch radius. A failed check is reported and the script exits with an error.
+A figure that reaches past the play band the interface leaves free is first placed in it (see Placing).
+Before writing, each figure is checked: every point inside its area, the area and both pictures inside
+the play band, the stroke through the points in order inside the area, and a stroke that skips any one
+point, where it stays inside, passing that point farther than the catch radius. A failed check is reported and the script exits with an error.
 Pure standard library: PNGs are written with zlib and struct.
 """
 import json
@@ -465,8 +466,12 @@ def draw_area(points, closed, radius=AREA_RADIUS):
 
 # ---------------------------------------------------------------------------------------------------------
 # Placing. A figure whose area, details or dots reach past the play band is moved into it by whole steps of
-# the tracing grid (so its area is only moved, not traced anew); one taller than the band is first scaled
-# about its centre. The area keeps its radius: its width is part of what makes the level hard.
+# PLACE_STEP; one taller than the band is first scaled about its centre. The area keeps its radius: its
+# width is part of what makes the level hard.
+
+# A move is whole steps of the tracing grid and of the pictures' pixels, so that a moved figure's area and
+# pictures are the same ones, only moved.
+PLACE_STEP = 0.125
 
 
 def extent(shape):
@@ -495,12 +500,12 @@ def transformed(figure, points, scale, centre, shift):
     return placed, [move(x, y) for x, y in points]
 
 
-def grid_shift(bottom, top):
-    """The least move, in whole grid steps, that brings [bottom, top] into the band."""
+def band_shift(bottom, top):
+    """The least move, in whole steps, that brings [bottom, top] into the band."""
     if bottom < BAND_BOTTOM:
-        return rounded(math.ceil((BAND_BOTTOM - bottom) / GRID_STEP) * GRID_STEP)
+        return rounded(math.ceil((BAND_BOTTOM - bottom) / PLACE_STEP) * PLACE_STEP)
     if top > BAND_TOP:
-        return -rounded(math.ceil((top - BAND_TOP) / GRID_STEP) * GRID_STEP)
+        return -rounded(math.ceil((top - BAND_TOP) / PLACE_STEP) * PLACE_STEP)
     return 0.0
 
 
@@ -511,7 +516,7 @@ def in_band(figure, points, closed, radius):
     bottom, top = drawn_extent(figure, ring)
     if bottom >= BAND_BOTTOM and top <= BAND_TOP:
         return figure, points, loops, ring
-    room = BAND_TOP - BAND_BOTTOM - GRID_STEP  # a grid step to spare, as the move is rounded up to one
+    room = BAND_TOP - BAND_BOTTOM - PLACE_STEP  # a step to spare, as the move is rounded up to one
     centre = ((min(x for x, _ in ring) + max(x for x, _ in ring)) / 2, (bottom + top) / 2)
     scale = 1.0
     for _ in range(4):  # the drawn height is nearly linear in the scale, so this settles in one or two
@@ -521,7 +526,7 @@ def in_band(figure, points, closed, radius):
         if top - bottom <= room:
             break
         scale *= (room - 2 * radius) / (top - bottom - 2 * radius)
-    placed, moved = transformed(figure, points, scale, centre, grid_shift(bottom, top))
+    placed, moved = transformed(figure, points, scale, centre, band_shift(bottom, top))
     return (placed, moved, *shipped_area(moved, closed, radius))
 
 
