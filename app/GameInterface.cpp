@@ -35,9 +35,11 @@ constexpr float kBannerClearance = 48.0f;
 
 // The centre height of an element of this height that sits on the clearance above the banner.
 constexpr float AboveBanner(float height) { return kBannerStrip + kBannerClearance + height / 2.0f; }
-// On the 540 × 960 reference screen the figure fills the middle, from 240 units above the foot to 240
-// below the top; that is the tightest of every supported shape (a narrower screen sees more of the world,
-// a taller one has more canvas units), so what stays within 240 units of its edge never meets the figure.
+// The figure keeps to a band in the middle: on the 540 × 960 reference screen, the tightest of every
+// supported shape (a narrower screen sees more of the world, a taller one has more canvas units), from
+// 244 units above the foot to 231 below the top, the tops of the bottom row (238) and the foot of the
+// level-complete progress (225) each with the least gap of 6. tools/make_levels.py places every figure
+// there, so an element that moves into the band meets figures.
 
 // Canvas order: the screens in the order a player meets them, the overlays above them all.
 enum Order { kMainOrder = 0, kGameOrder = 10, kCompleteOrder = 20, kOfferOrder = 30, kRateOrder = 40,

@@ -5,6 +5,8 @@
                                              and the level lists; then run tools/make_levels.py
     python3 tools/make_figures.py rate       the difficulty of every level of the main list, in play order;
                                              fails when a level is easier than the one before it
+    python3 tools/make_figures.py order      sorts the main list anew by the templates' difficulty (after
+                                             make_levels.py has written them), the tutorial first
 
 A generated figure is a path through its points: drawn in their order it is one stroke. Four families,
 each of which only makes paths that can be told apart point by point:
@@ -220,14 +222,15 @@ def pinched(points, closed, radius):
 
 
 def laid_out(points, closed, radius):
-    """The figure's draw area and its verdict from make_levels.py's checks, or None when it fails them."""
+    """The figure's points and draw-area ring as they ship (placed in the play band), or None when it fails
+    make_levels.py's checks there."""
+    _, points, loops, ring = art.in_band({}, points, closed, radius)
     if pinched(points, closed, radius):
         return None
-    loops, ring = art.shipped_area(points, closed, radius)
     quiet = io.StringIO()
     with contextlib.redirect_stderr(quiet):
         ok, _ = art.check_figure("candidate", points, loops, ring)
-    return ring if ok else None
+    return (points, ring) if ok else None
 
 
 LARGEST = {"zigzag": 12, "mask": 14}  # beyond these counts the family crowds its own points
@@ -266,9 +269,9 @@ def generate(steps, seed):
 def first_passing(rng, family, count, sharpness, radius, attempts=300):
     for _ in range(attempts):
         made = candidate(rng, family, count, sharpness)
-        ring = made and laid_out(*made, radius)
-        if ring:
-            return family, made[0], made[1], ring
+        shipped = made and laid_out(*made, radius)
+        if shipped:
+            return family, shipped[0], made[1], shipped[1]
     return None
 
 
@@ -313,14 +316,27 @@ def shipped_list():
     return json.loads(CONFIGURATION.read_text())["Levels"][0]["levels"]
 
 
+def template_rating(level_id):
+    """The features and difficulty of a level as its template has it."""
+    template = json.loads((art.LEVELS / f"{level_id}.json").read_text())
+    points = [tuple(p["position"]) for p in template["points"]]
+    return rate(points, [tuple(v) for v in template["drawArea"]])
+
+
+def write_level_list(ratings):
+    """The main list: the tutorial first, then every other level from the easiest to the hardest."""
+    rest = sorted((level_id for level_id in ratings if level_id not in TUTORIAL), key=lambda i: ratings[i])
+    configuration = json.loads(CONFIGURATION.read_text())
+    configuration["Levels"][0]["levels"] = TUTORIAL + rest
+    CONFIGURATION.write_text(json.dumps(configuration, indent=2) + "\n")
+
+
 def rate_shipped():
     rising = True
     previous = -1.0
     print(f"{'pos':>3} {'level':6} {'points':>6} {'length':>7} {'turns':>6} {'width':>6} {'difficulty':>10}")
     for position, level_id in enumerate(shipped_list(), 1):
-        template = json.loads((art.LEVELS / f"{level_id}.json").read_text())
-        points = [tuple(p["position"]) for p in template["points"]]
-        r = rate(points, [tuple(v) for v in template["drawArea"]])
+        r = template_rating(level_id)
         if position <= len(TUTORIAL):
             mark = "  tutorial: the points and the hint are shown"
         else:
@@ -333,12 +349,7 @@ def rate_shipped():
 
 
 def hand_made_ratings():
-    ratings = {}
-    for number in range(1, HAND_MADE + 1):
-        template = json.loads((art.LEVELS / f"L{number}.json").read_text())
-        points = [tuple(p["position"]) for p in template["points"]]
-        ratings[f"L{number}"] = rate(points, [tuple(v) for v in template["drawArea"]])["difficulty"]
-    return ratings
+    return {f"L{number}": template_rating(f"L{number}")["difficulty"] for number in range(1, HAND_MADE + 1)}
 
 
 def bonus_figures(rng):
@@ -379,17 +390,16 @@ def write_generated():
     levels = {f"L{HAND_MADE + 1 + k}": figure for k, figure in enumerate(made)}
     bonus, groups = bonus_figures(rng)
     write_generated_file(levels, bonus, groups)
-    ratings = hand_made_ratings() | {level_id: figure["difficulty"] for level_id, figure in levels.items()}
-    rest = sorted((level_id for level_id in ratings if level_id not in TUTORIAL), key=lambda i: ratings[i])
-    configuration = json.loads(CONFIGURATION.read_text())
-    configuration["Levels"][0]["levels"] = TUTORIAL + rest
-    CONFIGURATION.write_text(json.dumps(configuration, indent=2) + "\n")
+    write_level_list(hand_made_ratings() | {level_id: figure["difficulty"] for level_id, figure in levels.items()})
     print(f"{len(levels)} regular and {len(bonus)} bonus figures in {GENERATED.name}; now run tools/make_levels.py")
 
 
 def main():
     if sys.argv[1:] == ["rate"]:
         sys.exit(0 if rate_shipped() else "the difficulty falls somewhere in the level list")
+    if sys.argv[1:] == ["order"]:
+        write_level_list({level_id: template_rating(level_id)["difficulty"] for level_id in shipped_list()})
+        return
     if sys.argv[1:]:
         sys.exit(__doc__)
     write_generated()

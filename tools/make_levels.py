@@ -15,9 +15,10 @@ each the script derives
   - the level template resources/Levels/<id>.json (bonus levels under Levels/BonusLevels/);
 and also the bonus groups document, the groups' pictures, the point marker and the brush.
 
-Before writing, each figure is checked: every point inside its area, the stroke through the points in
-order inside the area, and a stroke that skips any one point, where it stays inside, passing that point
-farther than the catch radius. A failed check is reported and the script exits with an error.
+A figure that reaches past the play band the interface leaves free is first placed in it (see Placing).
+Before writing, each figure is checked: every point inside its area, the area and both pictures inside
+the play band, the stroke through the points in order inside the area, and a stroke that skips any one
+point, where it stays inside, passing that point farther than the catch radius. A failed check is reported and the script exits with an error.
 Pure standard library: PNGs are written with zlib and struct.
 """
 import json
@@ -37,6 +38,7 @@ BEGIN_PIXELS = 384             # the unsolved one 6 x 6, so the whole draw area 
 AREA_SHADE = 0.13              # opacity of the draw area's shading
 AREA_EDGE = 0.4                # and of its edge line
 AREA_EDGE_PIXELS = 2.0         # the edge line's width, centred on the area's boundary
+DETAIL_PIXELS = 6.0            # the width of the solved picture's detail lines
 GROUP_PIXELS = 256
 CHANNEL_STEPS = 16             # levels of each colour channel in the pictures
 MEDAL_STEPS = 64               # and in the medals, whose soft light would band on fewer
@@ -48,6 +50,12 @@ SIMPLIFY = 0.035               # largest distance a simplified area edge strays 
 SAMPLE_STEP = 0.02             # stroke sampling of the checks
 FIGURE_LIMIT = 2.3             # points stay within [-2.3, 2.3] vertically
 FIGURE_LIMIT_X = 2.2           # and [-2.2, 2.2] across, so the area fits the narrowest window (9:21)
+# The play band: the heights the interface leaves to the figure, its area and its pictures. The 540 x 960
+# screen is the tightest shape (96 canvas units a world unit, the foot at -5): the bottom row of buttons
+# tops out 238 units above the foot and the level-complete progress reaches 225 below the top, and each
+# keeps the interface's least gap of 6 from the figure (app/GameInterface.cpp, tests/app/LayoutTest.cpp).
+BAND_BOTTOM = -2.45
+BAND_TOP = 2.55
 
 # ---------------------------------------------------------------------------------------------------------
 # Figures. "points": stroke order; "closed": the path returns to the first point; "details": lines and dots
@@ -114,7 +122,7 @@ FIGURES = {
                         (0.9, 1.9)],
                 details=[[(-0.9, 2.45), (-0.65, 2.25), (-0.9, 2.05)], [(0.0, 2.45), (0.25, 2.25), (0.0, 2.05)]]),
     "L24": dict(name="Heart", colour=(0.95, 0.30, 0.40), closed=True, animation="queue",
-                points=[(0.0, -2.1), (2.0, 0.2), (2.1, 1.3), (1.0, 2.0), (0.0, 1.0), (-1.0, 2.0), (-2.1, 1.3),
+                points=[(0.0, -1.95), (2.0, 0.2), (2.1, 1.3), (1.0, 2.0), (0.0, 1.0), (-1.0, 2.0), (-2.1, 1.3),
                         (-2.0, 0.2)]),
     "L25": dict(name="Rocket", colour=(0.85, 0.85, 0.90), closed=True, animation="bounce",
                 points=[(0.0, 2.2), (1.0, 0.9), (0.8, -0.9), (1.8, -1.8), (0.0, -1.0), (-1.8, -1.8), (-0.8, -0.9),
@@ -457,11 +465,81 @@ def draw_area(points, closed, radius=AREA_RADIUS):
 
 
 # ---------------------------------------------------------------------------------------------------------
+# Placing. A figure whose area, details or dots reach past the play band is moved into it by whole steps of
+# PLACE_STEP; one taller than the band is first scaled about its centre. The area keeps its radius: its
+# width is part of what makes the level hard.
+
+# A move is whole steps of the tracing grid and of the pictures' pixels, so that a moved figure's area and
+# pictures are the same ones, only moved.
+PLACE_STEP = 0.125
+
+
+def extent(shape):
+    ys = [p[1] for p in shape]
+    return min(ys), max(ys)
+
+
+def drawn_extent(figure, ring):
+    """How far down and up the pictures draw: the area's edge line, the details and the dots, each with
+    the pixel that anti-aliasing adds."""
+    pixel = 1.0 / PIXELS_PER_UNIT
+    reaches = [(extent(ring), AREA_EDGE_PIXELS / 2 * pixel + pixel)]
+    reaches += [(extent(detail), DETAIL_PIXELS / 2 * pixel + pixel) for detail in figure.get("details", [])]
+    reaches += [((y, y), r + pixel) for _, y, r in figure.get("dots", [])]
+    return min(low - reach for (low, _), reach in reaches), max(high + reach for (_, high), reach in reaches)
+
+
+def transformed(figure, points, scale, centre, shift):
+    cx, cy = centre
+
+    def move(x, y):
+        return rounded(cx + (x - cx) * scale), rounded(cy + (y - cy) * scale + shift)
+
+    placed = dict(figure, details=[[move(*p) for p in detail] for detail in figure.get("details", [])],
+                  dots=[(*move(x, y), rounded(r * scale)) for x, y, r in figure.get("dots", [])])
+    return placed, [move(x, y) for x, y in points]
+
+
+def band_shift(bottom, top):
+    """The least move, in whole steps, that brings [bottom, top] into the band."""
+    if bottom < BAND_BOTTOM:
+        return rounded(math.ceil((BAND_BOTTOM - bottom) / PLACE_STEP) * PLACE_STEP)
+    if top > BAND_TOP:
+        return -rounded(math.ceil((top - BAND_TOP) / PLACE_STEP) * PLACE_STEP)
+    return 0.0
+
+
+def in_band(figure, points, closed, radius):
+    """The figure as it ships, inside the play band: the figure with its details and dots, its points, and
+    its area's loops and ring. A figure already inside is left exactly as it is."""
+    loops, ring = shipped_area(points, closed, radius)
+    bottom, top = drawn_extent(figure, ring)
+    if bottom >= BAND_BOTTOM and top <= BAND_TOP:
+        return figure, points, loops, ring
+    room = BAND_TOP - BAND_BOTTOM - PLACE_STEP  # a step to spare, as the move is rounded up to one
+    centre = ((min(x for x, _ in ring) + max(x for x, _ in ring)) / 2, (bottom + top) / 2)
+    scale = 1.0
+    for _ in range(4):  # the drawn height is nearly linear in the scale, so this settles in one or two
+        placed, moved = transformed(figure, points, scale, centre, 0.0)
+        loops, ring = shipped_area(moved, closed, radius)
+        bottom, top = drawn_extent(placed, ring)
+        if top - bottom <= room:
+            break
+        scale *= (room - 2 * radius) / (top - bottom - 2 * radius)
+    placed, moved = transformed(figure, points, scale, centre, band_shift(bottom, top))
+    return (placed, moved, *shipped_area(moved, closed, radius))
+
+
+# ---------------------------------------------------------------------------------------------------------
 # Checks.
 
 
 def check_figure(level_id, points, loops, ring):
     problems = []
+    bottom, top = extent(ring)
+    if bottom < BAND_BOTTOM or top > BAND_TOP:
+        problems.append(f"the draw area reaches from {bottom} to {top}, beyond the play band "
+                        f"[{BAND_BOTTOM}, {BAND_TOP}]")
     for x, y in points:
         if abs(x) > FIGURE_LIMIT_X or abs(y) > FIGURE_LIMIT:
             problems.append(f"point ({x}, {y}) lies beyond {FIGURE_LIMIT_X} across or {FIGURE_LIMIT} up or down")
@@ -562,6 +640,13 @@ class Canvas:
                     coverage[py * self.size + px] = 1.0
         self.blend(coverage, colour, alpha)
 
+    def drawn_rows(self, steps=CHANNEL_STEPS):
+        """The lowest and highest world y of the rows the PNG keeps anything on."""
+        shown = [py for py in range(self.size)
+                 if any(round(min(1.0, p[3]) * (steps - 1)) > 0 for p in self.pixels[py * self.size:(py + 1) * self.size])]
+        half = self.size / 2.0
+        return (half - max(shown) - 1) / self.ppu, (half - min(shown)) / self.ppu
+
     def png(self, steps=CHANNEL_STEPS):
         """Every channel on `steps` levels: the pictures keep to a small palette, which packs them to about
         half, and at their drawn size the steps do not show."""
@@ -613,7 +698,7 @@ def draw_solved(canvas, figure, points, tint=lambda c: c):
     canvas.line(points, 17.0, tint(darker(figure["colour"], 0.35)), closed=closed)
     canvas.line(points, 10.0, colour, closed=closed)
     for detail in figure.get("details", []):
-        canvas.line(detail, 6.0, tint(darker(figure["colour"], 0.45)))
+        canvas.line(detail, DETAIL_PIXELS, tint(darker(figure["colour"], 0.45)))
     if figure.get("dots"):
         canvas.discs(figure["dots"], tint(darker(figure["colour"], 0.3)))
 
@@ -692,9 +777,21 @@ def shipped_area(points, closed, radius=AREA_RADIUS):
     return [[(rounded(x), rounded(y)) for x, y in loop] for loop in loops], [(rounded(x), rounded(y)) for x, y in ring]
 
 
+def pictures_in_band(level_id, canvases):
+    inside = True
+    for name, canvas in canvases.items():
+        bottom, top = canvas.drawn_rows()
+        if bottom < BAND_BOTTOM or top > BAND_TOP:
+            print(f"{level_id}: the {name} picture draws from {bottom:.3f} to {top:.3f}, beyond the play band "
+                  f"[{BAND_BOTTOM}, {BAND_TOP}]", file=sys.stderr)
+            inside = False
+    return inside
+
+
 def make_level(level_id, figure, folder):
     points = [(rounded(x), rounded(y)) for x, y in figure_points(figure)]
-    loops, ring = shipped_area(points, figure.get("closed", False), figure.get("areaRadius", AREA_RADIUS))
+    figure, points, loops, ring = in_band(figure, points, figure.get("closed", False),
+                                          figure.get("areaRadius", AREA_RADIUS))
     ok, tightest = check_figure(level_id, points, loops, ring)
     figures = LEVELS / "Figures"
     unsolved = Canvas(BEGIN_PIXELS, PIXELS_PER_UNIT)
@@ -703,6 +800,7 @@ def make_level(level_id, figure, folder):
     solved = Canvas(PICTURE_PIXELS, PIXELS_PER_UNIT)
     draw_solved(solved, figure, points)
     (figures / f"{level_id}_complete.png").write_bytes(solved.png())
+    ok = pictures_in_band(level_id, {"unsolved": unsolved, "solved": solved}) and ok
     level_template(level_id, figure, points, ring, folder)
     print(f"{level_id:4} {figure['name']:12} {len(points):2} points, area {len(ring):3} vertices, "
           f"skip margin {tightest:.2f}")

@@ -1,7 +1,8 @@
 // Every screen of the game, and every sheet the stand-ins draw over it, laid out in windows of every
 // supported shape and a few outside them: what shows stays inside the drawing area, nothing shown comes
 // nearer anything else shown than a small gap, every text fits its box in the font the window draws it
-// with (a button's caption on one line), and no tap target comes near the banner.
+// with (a button's caption on one line), no tap target comes near the banner, and the figure of every
+// shipped level keeps clear of the screens that show a figure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +26,10 @@
 #include "platform/engine/Toggle.h"
 #include "platform/services/review/ReviewService.h"
 #include "platform/services/system/System.h"
+#include "gameplay/LevelTemplate.h"
 #include "gameplay/Point.h"
 #include "gameplay/PrefsKeys.h"
+#include "platform/engine/Resources.h"
 #include "support/GameSession.h"
 
 namespace {
@@ -90,6 +93,32 @@ private:
     engine::TextTextures texts_{renderer_.get()};
 };
 
+// A shipped level's figure as its template has it: the bounds of its draw area and its points, in the
+// level's own units.
+struct FigureBounds {
+    std::string id;
+    float left, bottom, right, top;
+};
+
+std::vector<FigureBounds> ShippedFigures() {
+    std::vector<FigureBounds> figures;
+    for (const char* folder : {"Levels", "Levels/BonusLevels"}) {
+        for (const engine::Template& t : engine::Resources::LoadAllTemplates(folder)) {
+            if (t.data.value("kind", "") != LevelTemplate::kKind) continue;
+            FigureBounds bounds{t.name, INFINITY, INFINITY, -INFINITY, -INFINITY};
+            auto add = [&](const nlohmann::json& at) {
+                const float x = at.at(0).get<float>(), y = at.at(1).get<float>();
+                bounds.left = std::min(bounds.left, x), bounds.right = std::max(bounds.right, x);
+                bounds.bottom = std::min(bounds.bottom, y), bounds.top = std::max(bounds.top, y);
+            };
+            for (const nlohmann::json& vertex : t.data.at("drawArea")) add(vertex);
+            for (const nlohmann::json& point : t.data.at("points")) add(point.at("position"));
+            figures.push_back(bounds);
+        }
+    }
+    return figures;
+}
+
 class LayoutCheck {
 public:
     LayoutCheck(GameSession& session, Window window) : session_(session), window_(window) {}
@@ -131,22 +160,28 @@ public:
     // from every other.
     void ExpectApartAndInside(const std::string& step, const std::vector<Placed>& placed,
                               std::optional<Placed> within = std::nullopt) const {
-        if (!within) {
-            within = Placed{"the area", {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())}};
-        }
-        const Rect& area = within->rect;
-        const float gap = kMinimumGap * CanvasScale() - kSlack;
         for (std::size_t i = 0; i < placed.size(); ++i) {
-            const Rect& r = placed[i].rect;
-            EXPECT_TRUE(r.x >= area.x - kSlack && r.y >= area.y - kSlack && r.x + r.width <= area.x + area.width + kSlack &&
-                        r.y + r.height <= area.y + area.height + kSlack)
-                << Describe(window_) << " " << step << ": " << placed[i].name << " " << Show(r) << " leaves "
-                << within->name << " " << Show(area);
-            for (std::size_t j = i + 1; j < placed.size(); ++j) {
-                EXPECT_GE(Apart(r, placed[j].rect), gap)
-                    << Describe(window_) << " " << step << ": " << placed[i].name << " " << Show(r) << " is not clear of "
-                    << placed[j].name << " " << Show(placed[j].rect);
-            }
+            ExpectInside(step, placed[i], within);
+            for (std::size_t j = i + 1; j < placed.size(); ++j) ExpectApart(step, placed[i], placed[j]);
+        }
+    }
+
+    // Every shipped level's figure, where the current level lies, inside the drawing area and clear of the
+    // named elements that show: the figure of any level may be the one this screen shows.
+    void ExpectEveryFigureClear(const std::string& step, const std::vector<std::string>& names) const {
+        static const std::vector<FigureBounds> figures = ShippedFigures();
+        ASSERT_FALSE(figures.empty());
+        const Level* level = session_.game().CurrentLevel();
+        ASSERT_TRUE(level && engine::Camera::main()) << Describe(window_) << " " << step;
+        const engine::Vector3 origin = level->transform().position();
+        const engine::Camera& camera = *engine::Camera::main();
+        const std::vector<Placed> shown = Shown(names);
+        for (const FigureBounds& f : figures) {
+            const engine::Vector3 low = camera.WorldToScreenPoint(origin + engine::Vector3{f.left, f.bottom, 0.0f});
+            const engine::Vector3 high = camera.WorldToScreenPoint(origin + engine::Vector3{f.right, f.top, 0.0f});
+            const Placed figure{"the figure of " + f.id, {low.x, low.y, high.x - low.x, high.y - low.y}};
+            ExpectInside(step, figure);
+            for (const Placed& element : shown) ExpectApart(step, figure, element);
         }
     }
 
@@ -218,6 +253,24 @@ public:
                     << Describe(window_) << " " << step << ": \"" << label->text << "\" overflows its row";
             }
         }
+    }
+
+    void ExpectInside(const std::string& step, const Placed& placed, std::optional<Placed> within = std::nullopt) const {
+        if (!within) {
+            within = Placed{"the area", {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())}};
+        }
+        const Rect& area = within->rect;
+        const Rect& r = placed.rect;
+        EXPECT_TRUE(r.x >= area.x - kSlack && r.y >= area.y - kSlack && r.x + r.width <= area.x + area.width + kSlack &&
+                    r.y + r.height <= area.y + area.height + kSlack)
+            << Describe(window_) << " " << step << ": " << placed.name << " " << Show(r) << " leaves " << within->name << " "
+            << Show(area);
+    }
+
+    void ExpectApart(const std::string& step, const Placed& a, const Placed& b) const {
+        EXPECT_GE(Apart(a.rect, b.rect), kMinimumGap * CanvasScale() - kSlack)
+            << Describe(window_) << " " << step << ": " << a.name << " " << Show(a.rect) << " is not clear of " << b.name
+            << " " << Show(b.rect);
     }
 
     // The step's elements and, when it shows the figure, the figure: all there, apart, inside (the named
@@ -310,6 +363,7 @@ TEST(Layout, EveryScreenFitsEveryWindowShapeWithNothingOverlapping) {
              "AdNotLoadedPopup"},
             kBanner);
         check.Check("game", game, {"LevelCaption", "SettingsButton", "HintButton", "AdBanner"}, true);
+        check.ExpectEveryFigureClear("game", game);
         check.ExpectClearOfBanner("game");
 
         ASSERT_TRUE(session.runner().Tap("SettingsButton"));
@@ -353,9 +407,9 @@ TEST(Layout, EveryScreenFitsEveryWindowShapeWithNothingOverlapping) {
         ASSERT_TRUE(session.runner().Solve());
         ASSERT_TRUE(session.StepUntil([&] { return session.ButtonNamed("NextButton") != nullptr; })) << Describe(window);
         session.Seconds(0.5f);  // the solved figure's animation settles
-        check.Check("level complete",
-                    With({"GroupCaption", "CheckMark", "BonusProgress", "NextButton"}, kBanner),
-                    {"GroupCaption", "BonusProgress", "NextButton"}, true);
+        const std::vector<std::string> complete = With({"GroupCaption", "CheckMark", "BonusProgress", "NextButton"}, kBanner);
+        check.Check("level complete", complete, {"GroupCaption", "BonusProgress", "NextButton"}, true);
+        check.ExpectEveryFigureClear("level complete", complete);
         check.Check("bonus progress", {"GroupPictureHolder", "Percent", "PercentLabel"},
                     {"GroupPictureHolder", "Percent", "PercentLabel"}, false);
         check.ExpectClearOfBanner("level complete");
@@ -385,6 +439,7 @@ TEST(Layout, EveryScreenFitsEveryWindowShapeWithNothingOverlapping) {
         })) << Describe(window) << ": " << session.Level();
         session.Seconds(1.0f);
         check.Check("bonus level", game, {"LevelCaption", "BonusProgressBar", "SettingsButton", "HintButton"}, true);
+        check.ExpectEveryFigureClear("bonus level", game);
         check.ExpectClearOfBanner("bonus level");
     }
 }
