@@ -182,7 +182,9 @@ TEST(Engine, ASceneSwitchWaitsForResourcesStillArriving) {
         engine.scenes().Register(1, "Game", [](engine::Scene&) {});
         uint64_t mark = engine::Log::WrittenCount();
         engine.scenes().Open(engine.scene(), 0);
-        if (!c.atOnce) ASSERT_TRUE(engine.scenes().LoadSceneAsync(1));
+        if (!c.atOnce) {
+            ASSERT_TRUE(engine.scenes().LoadSceneAsync(1));
+        }
         for (int i = 0; i < 10; ++i) engine.Frame(1 / 60.f);
         EXPECT_EQ(engine.scenes().ActiveSceneName(), "Loader");
         const auto lines = engine::Log::CapturedSince(mark);

@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <memory>
+#include <mutex>
 #include <chrono>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 namespace {
@@ -336,8 +339,15 @@ std::string Gzip(const std::string& text) {
 }
 
 int UnusedLoopbackPort() {
-    const Socket socket(BindLoopbackSocket());
-    return BoundPort(socket.Fd());
+    // Held bound, never listening, for the rest of the test program: a port closed again could be taken by
+    // a server of a test running beside this one, which would then answer what must be refused.
+    static std::mutex heldLock;
+    static std::vector<std::unique_ptr<Socket>> held;
+    auto socket = std::make_unique<Socket>(BindLoopbackSocket());
+    const int port = BoundPort(socket->Fd());
+    const std::scoped_lock lock(heldLock);
+    held.push_back(std::move(socket));
+    return port;
 }
 
 }  // namespace testsupport

@@ -74,7 +74,8 @@ private:
 // The text compressed as a gzip stream, for answers sent with "Content-Encoding: gzip".
 std::string Gzip(const std::string& text);
 
-// A loopback port with nothing listening on it (bound, read and closed again), for refused connections.
+// A loopback port with nothing listening on it (bound for the rest of the program, never listened on), for
+// refused connections.
 int UnusedLoopbackPort();
 
 }  // namespace testsupport
