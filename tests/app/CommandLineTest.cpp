@@ -159,7 +159,8 @@ TEST(CommandLineRun, SigtermAndSigintEndAHeadlessRunAsAClosedWindowWithTheDumpAn
         const auto dump = nlohmann::json::parse(engine::ReadTextFile(dir / "dump.json").value_or(""), nullptr, false);
         ASSERT_TRUE(dump.is_object());
         EXPECT_TRUE(testsupport::DumpLogHas(dump, "info", std::string("Headless run: ") + name + " received"));
-        EXPECT_TRUE(testsupport::DumpLogHas(dump, "warning", "Scenario: the window was closed before action 2"));
+        // The signal may land before the long wait begins, or during it.
+        EXPECT_TRUE(testsupport::DumpLogHas(dump, "warning", "Scenario: the window was closed before action "));
         EXPECT_LT(dump["frame"].get<int>(), 3000 * 60);
         EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 0u);
     }
