@@ -18,51 +18,21 @@ void AddSums(std::map<std::string, double>& into, const std::map<std::string, do
     for (const auto& [currency, value] : from) into[currency] += value;
 }
 
-void MergeRevenue(RevenueRow& into, const RevenueRow& from) {
-    into.events += from.events;
-    into.value += from.value;
+// Adds every count `Row::Counts` names.
+template <typename Row>
+void AddCounts(Row& into, const Row& from) {
+    std::apply([&](auto&... to) { std::apply([&](const auto&... add) { ((to += add), ...); }, Row::Counts(from)); },
+               Row::Counts(into));
 }
 
 void MergeAd(AdRow& into, const AdRow& from) {
-    into.requests += from.requests;
-    into.fills += from.fills;
-    into.loadFailures += from.loadFailures;
-    into.displayFailures += from.displayFailures;
-    into.impressions += from.impressions;
-    into.clicks += from.clicks;
-    into.closes += from.closes;
-    into.watchedToEnd += from.watchedToEnd;
-    into.rewards += from.rewards;
+    AddCounts(into, from);
     AddSums(into.revenue, from.revenue);
 }
 
 void MergeProduct(ProductRow& into, const ProductRow& from) {
-    into.requested += from.requested;
-    into.bought += from.bought;
-    into.cancelled += from.cancelled;
-    into.failed += from.failed;
-    into.refunded += from.refunded;
+    AddCounts(into, from);
     AddSums(into.revenue, from.revenue);
-}
-
-void MergeOffers(BonusOffers& into, const BonusOffers& from) {
-    into.shown += from.shown;
-    into.takenFree += from.takenFree;
-    into.unlockedByAd += from.unlockedByAd;
-    into.adWithoutReward += from.adWithoutReward;
-    into.skipped += from.skipped;
-    into.leftOpen += from.leftOpen;
-}
-
-void MergeRate(RatePrompt& into, const RatePrompt& from) {
-    into.shown += from.shown;
-    into.yes += from.yes;
-    into.no += from.no;
-    into.later += from.later;
-    into.reviewRequests += from.reviewRequests;
-    into.reviewRequestsFailed += from.reviewRequestsFailed;
-    into.reviewsStarted += from.reviewsStarted;
-    into.reviewLaunchesFailed += from.reviewLaunchesFailed;
 }
 
 void MergePurchases(Purchases& into, const Purchases& from) {
@@ -72,7 +42,7 @@ void MergePurchases(Purchases& into, const Purchases& from) {
     into.restoreFailed += from.restoreFailed;
     MergeMap(into.products, from.products, MergeProduct);
     for (const auto& [reason, count] : from.failureReasons) into.failureReasons[reason] += count;
-    MergeMap(into.reported, from.reported, MergeRevenue);
+    MergeMap(into.reported, from.reported, AddCounts<RevenueRow>);
 }
 
 json FunnelJson(const std::map<std::string, LevelRow>& levels) {
@@ -213,13 +183,13 @@ void StudioReport::Add(const PlayerTally& player) {
     sessions_ += player.sessions_;
     sessionsWithoutLevel_ += player.sessionsWithoutLevel_;
     unreadableParams_ += player.unreadableParams_;
-    MergeOffers(offers_, player.offers_);
+    AddCounts(offers_, player.offers_);
     MergeMap(ads_, player.ads_, MergeAd);
-    MergeMap(adRevenueReported_, player.adRevenueReported_, MergeRevenue);
+    MergeMap(adRevenueReported_, player.adRevenueReported_, AddCounts<RevenueRow>);
     levelsBeforeFirstInterstitial_.Merge(player.levelsBeforeFirstInterstitial_);
     levelsBetweenInterstitials_.Merge(player.levelsBetweenInterstitials_);
     MergePurchases(purchases_, player.purchases_);
-    MergeRate(rate_, player.rate_);
+    AddCounts(rate_, player.rate_);
     for (const auto& [configuration, runs] : player.configurations_) {
         ConfigurationRow& row = configurations_[configuration];
         row.runs += runs;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -40,25 +41,37 @@ struct LevelRow {
     void Merge(const LevelRow& other);
 };
 
+// Each row's `Counts` names the fields that add up when players' tallies are merged.
 struct BonusOffers {
     long long shown = 0, takenFree = 0, unlockedByAd = 0, adWithoutReward = 0, skipped = 0, leftOpen = 0;
+    static auto Counts(auto& row) {
+        return std::tie(row.shown, row.takenFree, row.unlockedByAd, row.adWithoutReward, row.skipped, row.leftOpen);
+    }
 };
 
 struct AdRow {
     long long requests = 0, fills = 0, loadFailures = 0, displayFailures = 0, impressions = 0, clicks = 0;
     long long closes = 0, watchedToEnd = 0, rewards = 0;
     std::map<std::string, double> revenue;  // by the currency the network reported
+    static auto Counts(auto& row) {
+        return std::tie(row.requests, row.fills, row.loadFailures, row.displayFailures, row.impressions, row.clicks,
+                        row.closes, row.watchedToEnd, row.rewards);
+    }
 };
 
 // Revenue as the analytics events carried it, per event key and currency.
 struct RevenueRow {
     long long events = 0;
     double value = 0.0;
+    static auto Counts(auto& row) { return std::tie(row.events, row.value); }
 };
 
 struct ProductRow {
     long long requested = 0, bought = 0, cancelled = 0, failed = 0, refunded = 0;
     std::map<std::string, double> revenue;  // the store's price, by currency
+    static auto Counts(auto& row) {
+        return std::tie(row.requested, row.bought, row.cancelled, row.failed, row.refunded);
+    }
 };
 
 struct Purchases {
@@ -71,6 +84,10 @@ struct Purchases {
 struct RatePrompt {
     long long shown = 0, yes = 0, no = 0, later = 0;
     long long reviewRequests = 0, reviewRequestsFailed = 0, reviewsStarted = 0, reviewLaunchesFailed = 0;
+    static auto Counts(auto& row) {
+        return std::tie(row.shown, row.yes, row.no, row.later, row.reviewRequests, row.reviewRequestsFailed,
+                        row.reviewsStarted, row.reviewLaunchesFailed);
+    }
 };
 
 // What a run (one start of the game) ran with; players count a configuration once however often they ran it.
