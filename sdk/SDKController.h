@@ -22,4 +22,19 @@ public:
     static void ResetDefineSymbols();
 };
 
+// Another controller handed to this one at start-up: null when none was handed or once it is gone, so
+// neither has to outlive the other.
+template <typename Controller>
+class Handed {
+public:
+    Handed() = default;
+    explicit Handed(Controller* controller)
+        : controller_(controller), alive_(controller ? controller->LifetimeToken() : engine::OwnerToken()) {}
+    Controller* get() const { return alive_.expired() ? nullptr : controller_; }
+
+private:
+    Controller* controller_ = nullptr;
+    engine::OwnerToken alive_;
+};
+
 }  // namespace SDK

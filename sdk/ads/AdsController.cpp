@@ -20,12 +20,6 @@ namespace {
 
 AdsController* g_instance = nullptr;
 
-void SetDiagnosticKey(const char* suffix, const std::string& value) {
-    if (auto* analytics = Analytics::AnalyticsController::Instance()) {
-        analytics->SetCustomKey(std::string(SDKTools::packageName) + suffix, value, true);
-    }
-}
-
 }  // namespace
 
 AdsController::AdsController() = default;
@@ -52,6 +46,16 @@ std::string AdsController::GetAdUnit(AdType adType) const {
     return adProvider_->GetAdUnit(adType);
 }
 
+void AdsController::UseAnalytics(Analytics::AnalyticsController* analytics) {
+    analytics_ = Handed<Analytics::AnalyticsController>(analytics);
+}
+
+void AdsController::SetDiagnosticKey(const char* suffix, const std::string& value) const {
+    if (auto* analytics = analytics_.get()) {
+        analytics->SetCustomKey(std::string(SDKTools::packageName) + suffix, value, true);
+    }
+}
+
 void AdsController::SetConsent(bool consent) {
     setConsent_ = true;
     consentEnabled_ = consent;
@@ -72,10 +76,8 @@ engine::Routine AdsController::InitializationSequence() {
         setConsent_ = true;
         consentEnabled_ = false;
     }
-    while (!Analytics::AnalyticsController::Instance()) co_await engine::NextFrame();
-    Analytics::AnalyticsController& analytics = *Analytics::AnalyticsController::Instance();
-    if (analytics.DebugKeys) {
-        analyticsInitialized_ = analytics.OnInitialize.Connect([this] { WireDiagnosticKeys(); });
+    if (auto* analytics = analytics_.get(); analytics && analytics->DebugKeys) {
+        analyticsInitialized_ = analytics->OnInitialize.Connect([this] { WireDiagnosticKeys(); });
     }
     while (!setConsent_) co_await engine::NextFrame();
     adProvider_ = gameObject().AddComponent<Providers::MaxSdkProvider>();
@@ -87,13 +89,13 @@ engine::Routine AdsController::InitializationSequence() {
 
 void AdsController::WireDiagnosticKeys() {
     diagnosticConnections_.push_back(
-        OnGetAdvertissingId.Connect([](std::string id) { SetDiagnosticKey("_Ads_AdvertissingId", id); }));
+        OnGetAdvertissingId.Connect([this](std::string id) { SetDiagnosticKey("_Ads_AdvertissingId", id); }));
     diagnosticConnections_.push_back(OnGetNullCurrentPlacement.Connect(
-        [](AdType type) { SetDiagnosticKey("_Ads_OnGetNullCurrentPlacement", AdTypeName(type)); }));
+        [this](AdType type) { SetDiagnosticKey("_Ads_OnGetNullCurrentPlacement", AdTypeName(type)); }));
     diagnosticConnections_.push_back(
-        OnGetNullPlacement.Connect([](std::string name) { SetDiagnosticKey("_Ads_OnGetNullPlacement", name); }));
+        OnGetNullPlacement.Connect([this](std::string name) { SetDiagnosticKey("_Ads_OnGetNullPlacement", name); }));
     diagnosticConnections_.push_back(
-        OnError.Connect([](AdType type, std::string) { SetDiagnosticKey("_Ads_OnError", AdTypeName(type)); }));
+        OnError.Connect([this](AdType type, std::string) { SetDiagnosticKey("_Ads_OnError", AdTypeName(type)); }));
 }
 
 void AdsController::WireAdapter() {

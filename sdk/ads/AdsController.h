@@ -17,6 +17,10 @@
 #include "sdk/SDKController.h"
 #include "sdk/ads/AdTypes.h"
 
+namespace SDK::Analytics {
+class AnalyticsController;
+}
+
 namespace SDK::Monetization::Ads {
 
 class AdProvider;
@@ -123,6 +127,9 @@ public:
     bool IsRemovedAds(const Placement& placement) const;
 
     // Lifecycle.
+    // The analytics router that receives the diagnostic keys; handed before Initialize, and none means
+    // none are written.
+    void UseAnalytics(Analytics::AnalyticsController* analytics);
     void SetConsent(bool consent);
     void Initialize();
     std::string GetAndroidAdvertiserId();
@@ -175,6 +182,7 @@ private:
     engine::Routine InitializationSequence();
     void WireAdapter();
     void WireDiagnosticKeys();
+    void SetDiagnosticKey(const char* suffix, const std::string& value) const;
     void OnAdapterReady();
     engine::Routine ReadinessWait(Placement* placement, float timeout, IsReadyCallback isReady);
     engine::Routine ShowAndWait(Placement* placement, std::function<void(bool)> complete);
@@ -217,6 +225,7 @@ private:
     AdProvider* adProvider_ = nullptr;
     std::vector<engine::Connection> adapterConnections_;
     std::vector<engine::Connection> diagnosticConnections_;
+    Handed<Analytics::AnalyticsController> analytics_;
     engine::Connection analyticsInitialized_;
     bool isInitialized_ = false;
 };

@@ -111,7 +111,10 @@ public:
 private:
     static bool RevenueFlagSetting(const char* name);
     static std::vector<RevenueEvent> RevenueKeysSetting(const char* name);
-    void ReportAdRevenueKeys(const Monetization::Ads::Revenue& revenue);
+    // `fromAdMob`: the impression came through AdMob, whose impressions a linked Firebase counts itself.
+    void ReportAdRevenue(const Monetization::Ads::Placement* placement, const Monetization::Ads::Revenue& revenue,
+                         bool fromAdMob);
+    void ReportAdRevenueKeys(const Monetization::Ads::Revenue& revenue, bool fromAdMob);
     void ReportIAPRevenueKeys(const Monetization::IAP::Product& product);
     engine::Connection paidConnection_;
     engine::Connection purchaseConnection_;
@@ -136,6 +139,9 @@ public:
     bool AppsFlyerGetConversionData() const { return appsFlyerGetConversionData; }
 
     // ---- Start-up ----
+    // The advertising and purchase controllers whose notifications, paid impressions and purchases
+    // this router reports; handed when they are made, before or after Initialize. Null is none.
+    void ReportOn(Monetization::Ads::AdsController* ads, Monetization::IAP::IAPController* iap);
     // Starts the back-ends one after another on this object; again while still starting, it starts over
     // with the back-ends it already has.
     void Initialize();
@@ -216,7 +222,9 @@ private:
     void StartFacebook();
     void StartAppsFlyerAndGameAnalytics();
     void CompleteInitialization();
-    void ConnectAds();
+    // Subscribes to the handed controllers, in place of any subscriptions before.
+    void ConnectControllers();
+    void ConnectAds(Monetization::Ads::AdsController& ads);
     // The automatic ad event of that type and action ("upload", "run", ...).
     void ReportAdEvent(Monetization::Ads::AdType type, const char* action, EventParameters parameters = std::nullopt);
 
@@ -235,8 +243,8 @@ private:
     Controllers::FacebookController* facebook_ = nullptr;
     Controllers::AppsFlyerController* appsFlyer_ = nullptr;
     Controllers::GAController* gameAnalytics_ = nullptr;
-    Monetization::Ads::AdsController* ads_ = nullptr;
-    Monetization::IAP::IAPController* iap_ = nullptr;
+    Handed<Monetization::Ads::AdsController> ads_;
+    Handed<Monetization::IAP::IAPController> iap_;
     engine::Connection fetchConnection_;
     std::vector<engine::Connection> adConnections_;
     std::deque<DelayedEvent> delayedEvents_;

@@ -45,7 +45,8 @@ struct Started : AdsWorld {
     }
 };
 
-TEST(AdsLifecycle, InitialisationWaitsForAnalyticsThenForConsentThenForTheService) {
+// The router handed to the controller is gone: advertising starts without it, never waiting for one.
+TEST(AdsLifecycle, InitialisationWaitsForConsentThenForTheServiceEvenWithoutAnalytics) {
     AdsWorld w;
     auto& analytics = *SDK::Analytics::AnalyticsController::Instance();
     engine::GameObject::Destroy(&analytics.gameObject());
@@ -55,10 +56,6 @@ TEST(AdsLifecycle, InitialisationWaitsForAnalyticsThenForConsentThenForTheServic
     w.ads().Initialize();
     EXPECT_EQ(SDK::Monetization::Ads::AdsController::Instance(), &w.ads());
     EXPECT_EQ(w.ads().AdvertisingId(), "device-ad-id");
-    w.Frames(3);
-    EXPECT_EQ(w.ads().adProvider(), nullptr);  // no analytics yet
-
-    w.engine().scene().CreateObject("Analytics")->AddComponent<SDK::Analytics::AnalyticsController>()->Initialize();
     w.Frames(3);
     EXPECT_EQ(w.ads().adProvider(), nullptr);  // no consent yet
 

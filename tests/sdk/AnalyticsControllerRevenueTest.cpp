@@ -278,7 +278,7 @@ TEST(AdRevenueHook, APaidImpressionIsReportedUnderTheAdKeysLessTheLinkedImpressi
         router->AddDefaultRevenueKeys();
         router->admobFirebaseLinked = c.admobFirebaseLinked;
         w.Start();
-        w.Frames(2);  // the router finds the advertising controller
+        w.Frames(2);
         w.Load(engine::AdFormat::Interstitial, "u-interstitial");
         w.ads().Show("DefaultInterstitial");
         w.Of(engine::AdFormat::Interstitial)

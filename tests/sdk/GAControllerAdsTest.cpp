@@ -21,9 +21,8 @@ namespace {
 struct GAAdsWorld : AdsWorld {
     GAAdsWorld() {
         ga = SDK::Analytics::AnalyticsController::Instance()->GameAnalyticsController();
-        initialized = ga->OnInitialize.Connect([this] { ++initializeRaised; });
         Start();
-        Frames(2);  // the back-end finds the controller
+        Frames(2);
     }
     std::vector<engine::DeliveredEvent> Sent(const std::string& kind) {
         std::vector<engine::DeliveredEvent> sent;
@@ -37,13 +36,11 @@ struct GAAdsWorld : AdsWorld {
     }
 
     GAController* ga = nullptr;
-    int initializeRaised = 0;
-    engine::Connection initialized;
 };
 
 TEST(GAControllerAds, EachNotificationBecomesItsAdEvent) {
     GAAdsWorld w;
-    EXPECT_EQ(w.initializeRaised, 1);  // once the advertising controller is there
+    EXPECT_TRUE(w.ga->IsInitialized());  // handed the advertising controller, it waits for none
     w.Load(AdFormat::Interstitial, "u-interstitial");
     w.ads().Show("DefaultInterstitial");
     w.Open(AdFormat::Interstitial, "u-interstitial");

@@ -188,6 +188,8 @@ private:
             backend_->Step();
         }
         ads_ = engine_->scene().CreateObject("SDK")->AddComponent<Ads>();
+        ads_->UseAnalytics(analytics);
+        analytics->ReportOn(ads_, nullptr);
         engine::Log::ClearCapture();
     }
     void Shutdown() {
