@@ -44,9 +44,9 @@ TEST(GAControllerAds, EachNotificationBecomesItsAdEvent) {
     w.Load(AdFormat::Interstitial, "u-interstitial");
     w.ads().Show("DefaultInterstitial");
     w.Open(AdFormat::Interstitial, "u-interstitial");
-    w.Of(AdFormat::Interstitial).clicked.Invoke("u-interstitial", testsupport::FakeAdMediation::Info("u-interstitial"));
+    w.sdk().Raise(w.Of(AdFormat::Interstitial).clicked, "u-interstitial", testsupport::FakeAdMediation::Info("u-interstitial"));
     w.Close(AdFormat::Interstitial, "u-interstitial");  // only rewarded closes are reported
-    w.Of(AdFormat::Banner).loadFailed.Invoke("u-banner", {204, "No fill", std::nullopt});
+    w.sdk().Raise(w.Of(AdFormat::Banner).loadFailed, "u-banner", {204, "No fill", std::nullopt});
     w.Frames(1);
 
     const auto ads = w.Sent("ad");
