@@ -14,7 +14,7 @@ public:
     ~SDKController() override = 0;
 
     // The ordered switch list shared by every controller, without repeats; absent until the first
-    // switch is set.
+    // switch is set. It belongs to the running engine (to the process without one).
     static const std::optional<std::vector<std::string>>& DefineSymbols();
     // Appends `key` (unless present) or removes it (when present).
     static void SetDefineSymbols(const std::string& key, bool add);
