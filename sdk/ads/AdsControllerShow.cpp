@@ -151,9 +151,7 @@ void AdsController::OnAdOpen(Placement& placement) {
         showAdResult_ = true;
         waitedAdOpened_ = true;
     }
-    const DateTime now = engine::WallClock::Now();
-    if (placement.type == AdType::Rewarded) lastRewardedShow_ = now;
-    if (placement.type == AdType::Interstitial) lastInterstitialShow_ = now;
+    pacing_.Shown(placement.type, engine::WallClock::Now());
     if (placement.type == AdType::AppOpen) initialApppOpenShow_ = true;
     engine::Log::Info("OnAdOpen: " + placement.placement);
     OnOpen.Invoke(placement);
@@ -161,8 +159,7 @@ void AdsController::OnAdOpen(Placement& placement) {
 
 void AdsController::OnAdClose(Placement& placement) {
     const DateTime now = engine::WallClock::Now();
-    if (placement.type == AdType::Rewarded) lastRewardedShow_ = now;
-    if (placement.type == AdType::Interstitial) lastInterstitialShow_ = now;
+    pacing_.Shown(placement.type, now);
     engine::Log::Info("OnAdClose: " + placement.placement);
     OnClose.Invoke(placement);
     placement.lastShow = now;
