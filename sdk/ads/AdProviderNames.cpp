@@ -7,20 +7,19 @@
 namespace SDK::Monetization::Ads {
 namespace {
 
-using Provider = AdsController::Provider;
-
-constexpr std::array<std::pair<Provider, const char*>, 5> kProviders = {{
-    {Provider::None, "None"},
-    {Provider::AdMob, "AdMob"},
-    {Provider::Ironsource, "Ironsource"},
-    {Provider::CleverAds, "CleverAds"},
-    {Provider::ApplovinMAX, "ApplovinMAX"},
+// Each provider's name in settings and lines.
+constexpr std::array<std::pair<AdsController::Provider, const char*>, 5> kProviders = {{
+    {AdsController::Provider::None, "None"},
+    {AdsController::Provider::AdMob, "AdMob"},
+    {AdsController::Provider::Ironsource, "Ironsource"},
+    {AdsController::Provider::CleverAds, "CleverAds"},
+    {AdsController::Provider::ApplovinMAX, "ApplovinMAX"},
 }};
 
 }  // namespace
 
 AdsController::Provider ProviderSetting(const nlohmann::json& adsSettings) {
-    if (!adsSettings.is_object() || !adsSettings.contains("provider")) return Provider::None;
+    if (!adsSettings.is_object() || !adsSettings.contains("provider")) return AdsController::Provider::None;
     const nlohmann::json& value = adsSettings["provider"];
     for (const auto& [provider, name] : kProviders) {
         if ((value.is_string() && value.get<std::string>() == name) ||
@@ -29,7 +28,7 @@ AdsController::Provider ProviderSetting(const nlohmann::json& adsSettings) {
         }
     }
     engine::Log::Warning("Setting /ads/provider {0} names no provider; using None", value.dump());
-    return Provider::None;
+    return AdsController::Provider::None;
 }
 
 const char* ProviderName(AdsController::Provider provider) {

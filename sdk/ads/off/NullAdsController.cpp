@@ -3,20 +3,14 @@
 #include "sdk/ads/AdsController.h"
 
 namespace SDK::Monetization::Ads {
-namespace {
-
-AdsController* g_instance = nullptr;
-
-}  // namespace
-
-AdsController::AdsController() = default;
-
-AdsController::~AdsController() {
-    if (g_instance == this) g_instance = nullptr;
-}
-
 // As with advertising on, the instance is the controller once Initialize has run, so a lookup by
 // instance and one by type agree.
+namespace {
+AdsController* g_instance = nullptr;
+}
+
+AdsController::AdsController() = default;
+AdsController::~AdsController() { OnDestroy(); }
 AdsController* AdsController::Instance() { return g_instance; }
 
 void AdsController::Configure(const nlohmann::json& /*adsSettings*/) {}
