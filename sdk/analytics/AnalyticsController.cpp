@@ -60,7 +60,7 @@ engine::Routine AnalyticsController::InitializationSequence() {
         // What listeners store as the router comes up (the start-up reports' pending list, cleared) and
         // the queued events it replays reach the disk in one commit: neither lost nor sent twice.
         engine::SettingsStore::WriteGroup replay(engine::Prefs());
-        FlushGameplayEvents();
+        startupQueue_.FlushGameplay(*gameAnalytics_);
         CompleteInitialization();
     }
 
@@ -132,9 +132,7 @@ void AnalyticsController::StartAppsFlyerAndGameAnalytics() {
 void AnalyticsController::CompleteInitialization() {
     isInitialized_ = true;
     OnInitialize.Invoke();
-    std::deque<DelayedEvent> delayed;
-    delayed.swap(delayedEvents_);
-    for (DelayedEvent& event : delayed) ReportEvent(event.autoEvent, event.key, std::move(event.parameters));
+    for (DelayedEvent& event : startupQueue_.TakeAll()) ReportEvent(event.autoEvent, event.key, std::move(event.parameters));
 }
 
 // The advertising controller's notifications become automatic ad events, and its paid impressions

@@ -19,6 +19,7 @@
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"
 #include "sdk/analytics/RevenueEvent.h"
+#include "sdk/analytics/StartupQueue.h"
 #include "sdk/analytics/remoteconfig/RemoteConfigValue.h"
 
 namespace SDK::Monetization::Ads {
@@ -42,14 +43,7 @@ class GAController;
 
 class AnalyticsController : public SDKController {
 public:
-    // A report that came before the router was up, replayed in order once it is.
-    struct DelayedEvent {
-        std::string key;
-        EventParameters parameters;
-        bool autoEvent = false;
-        // Set for a design, progression or resource event: the call waiting for the gameplay back-end.
-        std::function<void(Controllers::GAController&)> gameplay;
-    };
+    using DelayedEvent = Analytics::DelayedEvent;
 
     // The single instance, set by Initialize; null before and once it is destroyed.
     static AnalyticsController* Instance();
@@ -156,7 +150,7 @@ public:
     Controllers::AppsFlyerController* AppsFlyerController() const { return appsFlyer_; }
     Controllers::GAController* GameAnalyticsController() const { return gameAnalytics_; }
 
-    const std::deque<DelayedEvent>& DelayedEvents() const { return delayedEvents_; }
+    const std::deque<DelayedEvent>& DelayedEvents() const { return startupQueue_.Events(); }
 
     // The ad-type names of the automatic ad events ("ad_" + name + "_run", ...); absent until the router
     // is connected to the advertising controller.
@@ -230,14 +224,11 @@ private:
 
     // Report paths
     bool IsGuarded(const std::string& key) const;
-    void Enqueue(DelayedEvent event);
     // Hands the call to the gameplay back-end once it is up; before, it waits in the queue.
     void ToGameplay(const std::string& name, std::function<void(Controllers::GAController&)> call);
-    void FlushGameplayEvents();
 
     bool isInitialized_ = false;
     bool isFetchedRemoteConfig_ = false;
-    bool gameplayReady_ = false;
     engine::RoutineHandle sequence_;
     Controllers::FirebaseController* firebase_ = nullptr;
     Controllers::FacebookController* facebook_ = nullptr;
@@ -247,7 +238,7 @@ private:
     Handed<Monetization::IAP::IAPController> iap_;
     engine::Connection fetchConnection_;
     std::vector<engine::Connection> adConnections_;
-    std::deque<DelayedEvent> delayedEvents_;
+    StartupQueue startupQueue_;
 };
 
 }  // namespace SDK::Analytics
