@@ -10,10 +10,8 @@
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/Time.h"
 #include "platform/services/ads/AdMediation.h"
-#include "sdk/SDKTools.h"
 #include "sdk/ads/AdProvider.h"
 #include "sdk/ads/providers/MaxSdkProvider.h"
-#include "sdk/analytics/AnalyticsController.h"
 
 namespace SDK::Monetization::Ads {
 namespace {
@@ -46,15 +44,7 @@ std::string AdsController::GetAdUnit(AdType adType) const {
     return adProvider_->GetAdUnit(adType);
 }
 
-void AdsController::UseAnalytics(Analytics::AnalyticsController* analytics) {
-    analytics_ = Handed<Analytics::AnalyticsController>(analytics);
-}
-
-void AdsController::SetDiagnosticKey(const char* suffix, const std::string& value) const {
-    if (auto* analytics = analytics_.get()) {
-        analytics->SetCustomKey(std::string(SDKTools::packageName) + suffix, value, true);
-    }
-}
+void AdsController::UseAnalytics(Analytics::AnalyticsController* analytics) { diagnosticKeys_.UseAnalytics(analytics); }
 
 void AdsController::SetConsent(bool consent) {
     setConsent_ = true;
@@ -76,26 +66,13 @@ engine::Routine AdsController::InitializationSequence() {
         setConsent_ = true;
         consentEnabled_ = false;
     }
-    if (auto* analytics = analytics_.get(); analytics && analytics->DebugKeys) {
-        analyticsInitialized_ = analytics->OnInitialize.Connect([this] { WireDiagnosticKeys(); });
-    }
+    diagnosticKeys_.Start(*this);
     while (!setConsent_) co_await engine::NextFrame();
     adProvider_ = gameObject().AddComponent<Providers::MaxSdkProvider>();
     WireAdapter();
     adProvider_->Initialize(isTest, consentEnabled_, applovin.ApiKey(), applovin.TestDevices, applovin.AppOpenId(),
                             applovin.BannerId(), applovin.InterstitialId(), applovin.RewardedId(),
                             applovin.RewardedInterstitialId(), applovin.MrecId());
-}
-
-void AdsController::WireDiagnosticKeys() {
-    diagnosticConnections_.push_back(
-        OnGetAdvertissingId.Connect([this](std::string id) { SetDiagnosticKey("_Ads_AdvertissingId", id); }));
-    diagnosticConnections_.push_back(OnGetNullCurrentPlacement.Connect(
-        [this](AdType type) { SetDiagnosticKey("_Ads_OnGetNullCurrentPlacement", AdTypeName(type)); }));
-    diagnosticConnections_.push_back(
-        OnGetNullPlacement.Connect([this](std::string name) { SetDiagnosticKey("_Ads_OnGetNullPlacement", name); }));
-    diagnosticConnections_.push_back(
-        OnError.Connect([this](AdType type, std::string) { SetDiagnosticKey("_Ads_OnError", AdTypeName(type)); }));
 }
 
 void AdsController::WireAdapter() {

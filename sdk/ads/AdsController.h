@@ -15,6 +15,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
 #include "sdk/SDKController.h"
+#include "sdk/ads/AdDiagnosticKeys.h"
 #include "sdk/ads/AdPacing.h"
 #include "sdk/ads/AdTypes.h"
 
@@ -181,8 +182,6 @@ private:
 
     engine::Routine InitializationSequence();
     void WireAdapter();
-    void WireDiagnosticKeys();
-    void SetDiagnosticKey(const char* suffix, const std::string& value) const;
     void OnAdapterReady();
     engine::Routine ReadinessWait(Placement* placement, float timeout, IsReadyCallback isReady);
     engine::Routine ShowAndWait(Placement* placement, std::function<void(bool)> complete);
@@ -221,9 +220,7 @@ private:
     engine::RoutineHandle rewardWait_;
     AdProvider* adProvider_ = nullptr;
     std::vector<engine::Connection> adapterConnections_;
-    std::vector<engine::Connection> diagnosticConnections_;
-    Handed<Analytics::AnalyticsController> analytics_;
-    engine::Connection analyticsInitialized_;
+    AdDiagnosticKeys diagnosticKeys_;
     bool isInitialized_ = false;
 };
 

@@ -58,8 +58,9 @@ void AdsController::SkipAd(std::vector<AdType> types) { skipAd_ = std::move(type
 
 bool AdsController::IsDelayed(const Placement& placement) const {
     if (!isInitialized_) return false;
-    return pacing_.IsDelayed(placement.type,
-                             {rewardedDelay, interstitialDelay, interstitialAfterRewardedDelay, interstitialAfterAppOpenDelay});
+    const AdPacing::Delays delays{rewardedDelay, interstitialDelay, interstitialAfterRewardedDelay,
+                                  interstitialAfterAppOpenDelay};
+    return pacing_.IsDelayed(placement.type, delays);
 }
 
 bool AdsController::IsAppOpenDelayed() const { return pacing_.IsAppOpenDelayed(appOpenAdDelay); }
