@@ -17,6 +17,7 @@
 #include "sdk/SDKController.h"
 #include "sdk/ads/AdDiagnosticKeys.h"
 #include "sdk/ads/AdPacing.h"
+#include "sdk/ads/AdShowWait.h"
 #include "sdk/ads/AdTypes.h"
 
 namespace SDK::Analytics {
@@ -186,7 +187,6 @@ private:
     engine::Routine ReadinessWait(Placement* placement, float timeout, IsReadyCallback isReady);
     engine::Routine ShowAndWait(Placement* placement, std::function<void(bool)> complete);
     engine::Routine GetReward(Placement* placement);
-    bool IsWaitedFormat(AdType type) const;
 
     void OnAdError(AdType adType, const std::string& adUnit, const std::string& errorMessage);
     void OnAdLoaded(AdType adType, const std::string& adUnit);
@@ -207,13 +207,7 @@ private:
     bool removeAds_ = false;
     std::vector<AdType> enabledAd_;
     std::vector<AdType> skipAd_;
-    bool earnedReward_ = false;
-    AdType rewardFormat_ = AdType::Rewarded;  // the format of the latest hand-over, whose reward counts
-    bool waitForShowAd_ = false;
-    bool waitForEarnReward_ = false;
-    bool showAdResult_ = false;
-    bool waitedAdOpened_ = false;
-    Placement* waitForShowPlacement_ = nullptr;
+    AdShowWait showWait_;
     engine::RoutineHandle initialization_;
     engine::RoutineHandle showAndWait_;
     engine::RoutineHandle readinessWait_;
