@@ -18,9 +18,11 @@ void ConfigureSounds(SoundManager& sound) {
     sound._musicTracks = {engine::AudioClips::Load("Sounds/Music")};
 }
 
+// `made` is set when the controller is new here.
 template <typename Controller>
-Controller* Carried(engine::Scene& scene, const char* name) {
+Controller* Carried(engine::Scene& scene, const char* name, bool& made) {
     if (auto* existing = scene.FindObjectOfType<Controller>(true)) return existing;
+    made = true;
     engine::GameObject* object = scene.CreateObject(name);
     engine::SceneManager::CarryOver(object);
     return object->AddComponent<Controller>();
@@ -37,8 +39,16 @@ SoundManager* CarriedSoundManager(engine::Scene& scene) {
     return sound;
 }
 
+// Analytics first: advertising and purchases report through it, and it reports on them. Controllers
+// carried in are wired already.
 SdkControllers CarriedControllers(engine::Scene& scene) {
-    return {Carried<SDK::Analytics::AnalyticsController>(scene, "AnalyticsController"),
-            Carried<SDK::Monetization::Ads::AdsController>(scene, "AdsController"),
-            Carried<SDK::Monetization::IAP::IAPController>(scene, "IAPController")};
+    bool made = false;
+    const SdkControllers sdk{Carried<SDK::Analytics::AnalyticsController>(scene, "AnalyticsController", made),
+                             Carried<SDK::Monetization::Ads::AdsController>(scene, "AdsController", made),
+                             Carried<SDK::Monetization::IAP::IAPController>(scene, "IAPController", made)};
+    if (!made) return sdk;
+    sdk.ads->UseAnalytics(sdk.analytics);
+    sdk.iap->UseAnalytics(sdk.analytics);
+    sdk.analytics->ReportOn(sdk.ads, sdk.iap);
+    return sdk;
 }

@@ -22,7 +22,7 @@ penstroke_sources(penstroke_sdk            sdk/purchases/off              UNLESS
 penstroke_sources(penstroke_sdk            sdk/purchases                  FILES IAPControllerApplySDK.cpp)
 penstroke_sources(penstroke_sdk            sdk/ads                        WHEN SDK_MONETIZATION_ADS)
 penstroke_sources(penstroke_sdk            sdk/ads/off                    UNLESS SDK_MONETIZATION_ADS)
-penstroke_sources(penstroke_sdk            sdk/ads                        FILES AdsControllerApplySDK.cpp)
+penstroke_sources(penstroke_sdk            sdk/ads                        FILES AdsControllerApplySDK.cpp AdProviderNames.cpp)
 penstroke_sources(penstroke_sdk            sdk/ads/providers              WHEN SDK_MONETIZATION_ADS SDK_APPLOVINMAX)
 penstroke_sources(penstroke_sdk            sdk/ads/providers/off          WHEN SDK_MONETIZATION_ADS UNLESS SDK_APPLOVINMAX)
 penstroke_sources(penstroke_sdk            sdk/analytics                  WHEN SDK_ANALYTICS)

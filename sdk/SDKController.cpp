@@ -1,13 +1,22 @@
 #include "sdk/SDKController.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "platform/engine/ServiceRegistry.h"
 
 namespace SDK {
 namespace {
 
+// Kept in the service registry: the running engine's, or the process's for the authoring tool.
+struct SwitchList {
+    std::optional<std::vector<std::string>> symbols;
+};
+
 std::optional<std::vector<std::string>>& Symbols() {
-    static std::optional<std::vector<std::string>> symbols;
-    return symbols;
+    engine::ServiceRegistry& services = engine::Services();
+    if (SwitchList* list = services.Find<SwitchList>()) return list->symbols;
+    return services.Install(std::make_unique<SwitchList>()).symbols;
 }
 
 }  // namespace

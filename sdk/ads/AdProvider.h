@@ -3,6 +3,7 @@
 // formats are configured and which are loading, and turns the service's callbacks into events keyed
 // by ad format. The controller adds the concrete adapter to its own scene object at run time.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -27,16 +28,18 @@ public:
     std::string RewardedInterstitialAdUnitId;
     std::string MRecAdUnitId;
 
-    // Raised by the concrete adapters (and by tests standing in for one).
-    engine::Event<> OnInitialize;
-    engine::Event<AdType, std::string, std::string> OnError;  // type, unit, error text
-    engine::Event<AdType, std::string> OnLoad;
-    engine::Event<AdType, std::string> OnShow;
-    engine::Event<AdType, std::string> OnEarnReward;
-    engine::Event<AdType, std::string> OnClose;
-    engine::Event<AdType, std::string> OnClick;
-    engine::Event<AdType, std::string> OnImpression;  // declared for other adapters; never raised here
-    engine::Event<AdType, std::string, Revenue> OnPaid;
+    // Raised by the concrete adapters only (through Raise).
+    template <typename... Args>
+    using AdapterEvent = engine::OwnedEvent<AdProvider, Args...>;
+    AdapterEvent<> OnInitialize;
+    AdapterEvent<AdType, std::string, std::string> OnError;  // type, unit, error text
+    AdapterEvent<AdType, std::string> OnLoad;
+    AdapterEvent<AdType, std::string> OnShow;
+    AdapterEvent<AdType, std::string> OnEarnReward;
+    AdapterEvent<AdType, std::string> OnClose;
+    AdapterEvent<AdType, std::string> OnClick;
+    AdapterEvent<AdType, std::string> OnImpression;  // declared for other adapters; never raised here
+    AdapterEvent<AdType, std::string, Revenue> OnPaid;
 
     // Formats whose unit id is set, in enumeration order; formats with a load in flight, each once.
     const std::vector<AdType>& InitializedAdTypes() const { return initializedAdTypes_; }
@@ -57,6 +60,12 @@ public:
     // The unit id of the format; "" for a value outside the enumeration.
     std::string GetAdUnit(AdType adType) const;
     bool IsFormatInitialized(AdType type) const;
+
+protected:
+    template <typename... Args>
+    static void Raise(const AdapterEvent<Args...>& event, std::type_identity_t<Args>... args) {
+        event.Invoke(std::move(args)...);
+    }
 
 private:
     std::vector<AdType> initializedAdTypes_;

@@ -10,21 +10,13 @@
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/engine/Time.h"
 #include "platform/services/ads/AdMediation.h"
-#include "sdk/SDKTools.h"
 #include "sdk/ads/AdProvider.h"
 #include "sdk/ads/providers/MaxSdkProvider.h"
-#include "sdk/analytics/AnalyticsController.h"
 
 namespace SDK::Monetization::Ads {
 namespace {
 
 AdsController* g_instance = nullptr;
-
-void SetDiagnosticKey(const char* suffix, const std::string& value) {
-    if (auto* analytics = Analytics::AnalyticsController::Instance()) {
-        analytics->SetCustomKey(std::string(SDKTools::packageName) + suffix, value, true);
-    }
-}
 
 }  // namespace
 
@@ -52,6 +44,8 @@ std::string AdsController::GetAdUnit(AdType adType) const {
     return adProvider_->GetAdUnit(adType);
 }
 
+void AdsController::UseAnalytics(Analytics::AnalyticsController* analytics) { diagnosticKeys_.UseAnalytics(analytics); }
+
 void AdsController::SetConsent(bool consent) {
     setConsent_ = true;
     consentEnabled_ = consent;
@@ -72,28 +66,13 @@ engine::Routine AdsController::InitializationSequence() {
         setConsent_ = true;
         consentEnabled_ = false;
     }
-    while (!Analytics::AnalyticsController::Instance()) co_await engine::NextFrame();
-    Analytics::AnalyticsController& analytics = *Analytics::AnalyticsController::Instance();
-    if (analytics.DebugKeys) {
-        analyticsInitialized_ = analytics.OnInitialize.Connect([this] { WireDiagnosticKeys(); });
-    }
+    diagnosticKeys_.Start(*this);
     while (!setConsent_) co_await engine::NextFrame();
     adProvider_ = gameObject().AddComponent<Providers::MaxSdkProvider>();
     WireAdapter();
     adProvider_->Initialize(isTest, consentEnabled_, applovin.ApiKey(), applovin.TestDevices, applovin.AppOpenId(),
                             applovin.BannerId(), applovin.InterstitialId(), applovin.RewardedId(),
                             applovin.RewardedInterstitialId(), applovin.MrecId());
-}
-
-void AdsController::WireDiagnosticKeys() {
-    diagnosticConnections_.push_back(
-        OnGetAdvertissingId.Connect([](std::string id) { SetDiagnosticKey("_Ads_AdvertissingId", id); }));
-    diagnosticConnections_.push_back(OnGetNullCurrentPlacement.Connect(
-        [](AdType type) { SetDiagnosticKey("_Ads_OnGetNullCurrentPlacement", AdTypeName(type)); }));
-    diagnosticConnections_.push_back(
-        OnGetNullPlacement.Connect([](std::string name) { SetDiagnosticKey("_Ads_OnGetNullPlacement", name); }));
-    diagnosticConnections_.push_back(
-        OnError.Connect([](AdType type, std::string) { SetDiagnosticKey("_Ads_OnError", AdTypeName(type)); }));
 }
 
 void AdsController::WireAdapter() {

@@ -15,7 +15,14 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
 #include "sdk/SDKController.h"
+#include "sdk/ads/AdDiagnosticKeys.h"
+#include "sdk/ads/AdPacing.h"
+#include "sdk/ads/AdShowWait.h"
 #include "sdk/ads/AdTypes.h"
+
+namespace SDK::Analytics {
+class AnalyticsController;
+}
 
 namespace SDK::Monetization::Ads {
 
@@ -31,10 +38,10 @@ public:
     using SuccessAndRewardedCallback = std::function<void(bool success, bool rewarded)>;
 
     static constexpr const char* kRemoveAdsKey = "AdsControllerRemoveAds";
-    static constexpr double kAppOpenSpacingSeconds = 5.0;  // after another full-screen ad
+    static constexpr double kAppOpenSpacingSeconds = AdPacing::kAppOpenSpacingSeconds;
     static constexpr float kAppOpenWindowSeconds = 10.0f;  // game time after a full-screen hand-over
     static constexpr float kRewardWaitSeconds = 2.0f;      // game time after a rewarded ad closed
-    static constexpr double kDropDelaySeconds = 60.0;
+    static constexpr double kDropDelaySeconds = AdPacing::kDropDelaySeconds;
 
     AdsController();
     ~AdsController() override;
@@ -86,12 +93,12 @@ public:
     // Replaces the configured list; refused (with a warning) once Initialize has run, because the
     // records are handed out by reference.
     void SetPlacements(std::vector<Placement> placements);
-    DateTime LastAppOpenAdWatch() const { return lastAppOpenAdWatch_; }
-    DateTime LastInterstitialShow() const { return lastInterstitialShow_; }
-    DateTime LastRewardedShow() const { return lastRewardedShow_; }
-    void SetLastAppOpenAdWatch(DateTime at) { lastAppOpenAdWatch_ = at; }
-    void SetLastInterstitialShow(DateTime at) { lastInterstitialShow_ = at; }
-    void SetLastRewardedShow(DateTime at) { lastRewardedShow_ = at; }
+    DateTime LastAppOpenAdWatch() const { return pacing_.LastAppOpenAdWatch(); }
+    DateTime LastInterstitialShow() const { return pacing_.LastInterstitialShow(); }
+    DateTime LastRewardedShow() const { return pacing_.LastRewardedShow(); }
+    void SetLastAppOpenAdWatch(DateTime at) { pacing_.SetLastAppOpenAdWatch(at); }
+    void SetLastInterstitialShow(DateTime at) { pacing_.SetLastInterstitialShow(at); }
+    void SetLastRewardedShow(DateTime at) { pacing_.SetLastRewardedShow(at); }
     bool RemoveAds() const { return removeAds_; }
     void SetRemoveAds(bool value);
     bool IsInitialized() const { return isInitialized_; }
@@ -123,6 +130,9 @@ public:
     bool IsRemovedAds(const Placement& placement) const;
 
     // Lifecycle.
+    // The analytics router that receives the diagnostic keys; handed before Initialize, and none means
+    // none are written.
+    void UseAnalytics(Analytics::AnalyticsController* analytics);
     void SetConsent(bool consent);
     void Initialize();
     std::string GetAndroidAdvertiserId();
@@ -160,7 +170,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    double ElapsedSeconds(DateTime since) const;
     bool AppOpenWindowHolds(const Placement& placement) const;
     // The configured record the caller means: the same record, or the one of the same name and type.
     Placement* Own(const Placement& placement);
@@ -174,12 +183,10 @@ private:
 
     engine::Routine InitializationSequence();
     void WireAdapter();
-    void WireDiagnosticKeys();
     void OnAdapterReady();
     engine::Routine ReadinessWait(Placement* placement, float timeout, IsReadyCallback isReady);
     engine::Routine ShowAndWait(Placement* placement, std::function<void(bool)> complete);
     engine::Routine GetReward(Placement* placement);
-    bool IsWaitedFormat(AdType type) const;
 
     void OnAdError(AdType adType, const std::string& adUnit, const std::string& errorMessage);
     void OnAdLoaded(AdType adType, const std::string& adUnit);
@@ -195,29 +202,19 @@ private:
     bool consentEnabled_ = false;
     float delayAppOpenTime_ = 0.0f;
     bool initialApppOpenShow_ = false;
-    // Never set: earlier than any time, so no delay holds.
-    DateTime lastAppOpenAdWatch_ = DateTime::min();
-    DateTime lastInterstitialShow_ = DateTime::min();
-    DateTime lastRewardedShow_ = DateTime::min();
+    AdPacing pacing_;
     std::map<AdType, Placement*> currentPlacements_;
     bool removeAds_ = false;
     std::vector<AdType> enabledAd_;
     std::vector<AdType> skipAd_;
-    bool earnedReward_ = false;
-    AdType rewardFormat_ = AdType::Rewarded;  // the format of the latest hand-over, whose reward counts
-    bool waitForShowAd_ = false;
-    bool waitForEarnReward_ = false;
-    bool showAdResult_ = false;
-    bool waitedAdOpened_ = false;
-    Placement* waitForShowPlacement_ = nullptr;
+    AdShowWait showWait_;
     engine::RoutineHandle initialization_;
     engine::RoutineHandle showAndWait_;
     engine::RoutineHandle readinessWait_;
     engine::RoutineHandle rewardWait_;
     AdProvider* adProvider_ = nullptr;
     std::vector<engine::Connection> adapterConnections_;
-    std::vector<engine::Connection> diagnosticConnections_;
-    engine::Connection analyticsInitialized_;
+    AdDiagnosticKeys diagnosticKeys_;
     bool isInitialized_ = false;
 };
 

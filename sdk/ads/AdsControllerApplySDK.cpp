@@ -9,14 +9,6 @@ namespace {
 
 using Provider = AdsController::Provider;
 
-constexpr std::array<std::pair<Provider, const char*>, 5> kProviders = {{
-    {Provider::None, "None"},
-    {Provider::AdMob, "AdMob"},
-    {Provider::Ironsource, "Ironsource"},
-    {Provider::CleverAds, "CleverAds"},
-    {Provider::ApplovinMAX, "ApplovinMAX"},
-}};
-
 constexpr std::array<std::pair<Provider, const char*>, 4> kProviderSwitches = {{
     {Provider::AdMob, "SDK_ADMOB"},
     {Provider::Ironsource, "SDK_IRONSOURCE"},
@@ -30,26 +22,6 @@ constexpr std::array<const char*, 9> kMediationNetworkSwitches = {
 };
 
 }  // namespace
-
-AdsController::Provider ProviderSetting(const nlohmann::json& adsSettings) {
-    if (!adsSettings.is_object() || !adsSettings.contains("provider")) return Provider::None;
-    const nlohmann::json& value = adsSettings["provider"];
-    for (const auto& [provider, name] : kProviders) {
-        if ((value.is_string() && value.get<std::string>() == name) ||
-            (value.is_number_integer() && value.get<int>() == static_cast<int>(provider))) {
-            return provider;
-        }
-    }
-    engine::Log::Warning("Setting /ads/provider {0} names no provider; using None", value.dump());
-    return Provider::None;
-}
-
-const char* ProviderName(AdsController::Provider provider) {
-    for (const auto& [value, name] : kProviders) {
-        if (value == provider) return name;
-    }
-    return "None";
-}
 
 void AdsController::ApplySDK(const nlohmann::json& adsSettings) {
     const Provider provider = ProviderSetting(adsSettings);

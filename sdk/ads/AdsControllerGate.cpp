@@ -1,12 +1,9 @@
 // Whether a placement may be served now: initialised, enabled, not skipped, not delayed, not removed;
 // the app-open window; the remove-ads switch and its persistence.
 #include <algorithm>
-#include <chrono>
-#include <limits>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Time.h"
 #include "sdk/ads/AdProvider.h"
 #include "sdk/ads/AdsController.h"
 
@@ -23,19 +20,6 @@ std::string JoinedNames(const std::vector<AdType>& types) {
 }
 
 }  // namespace
-
-double AdsController::ElapsedSeconds(DateTime since) const {
-    if (since == DateTime::min()) return std::numeric_limits<double>::infinity();
-    const auto now = engine::WallClock::Now().time_since_epoch().count();
-    const auto then = since.time_since_epoch().count();
-    using Ticks = DateTime::duration;
-    Ticks::rep difference = 0;
-    // A stamp set from outside may lie centuries away; the difference then goes through floating point.
-    if (__builtin_sub_overflow(now, then, &difference)) {
-        return std::chrono::duration<double>(Ticks(1)).count() * (static_cast<double>(now) - static_cast<double>(then));
-    }
-    return std::chrono::duration<double>(Ticks(difference)).count();
-}
 
 bool AdsController::IsReady(const Placement& placement) const {
     if (!isInitialized_ || !adProvider_) return false;
@@ -74,43 +58,14 @@ void AdsController::SkipAd(std::vector<AdType> types) { skipAd_ = std::move(type
 
 bool AdsController::IsDelayed(const Placement& placement) const {
     if (!isInitialized_) return false;
-    const std::string name = AdTypeName(placement.type);
-    // The first test that holds decides and picks the line.
-    const auto delayedBy = [&](DateTime stamp, int delay, const char* what) {
-        if (!(ElapsedSeconds(stamp) < static_cast<double>(delay))) return false;
-        engine::Log::Info("OnAdDelayed: {0} Last {1} displayed {2}sec ago. Timeout: {3}sec", name, what,
-                          ElapsedSeconds(stamp), delay);
-        return true;
-    };
-    switch (placement.type) {
-        case AdType::Rewarded: return delayedBy(lastRewardedShow_, rewardedDelay, "rewarded");
-        case AdType::Interstitial:
-            return delayedBy(lastInterstitialShow_, interstitialDelay, "interstitial") ||
-                   delayedBy(lastRewardedShow_, interstitialAfterRewardedDelay, "rewarded") ||
-                   delayedBy(lastAppOpenAdWatch_, interstitialAfterAppOpenDelay, "app open ad");
-        case AdType::AppOpen:
-            if (ElapsedSeconds(lastInterstitialShow_) < kAppOpenSpacingSeconds ||
-                ElapsedSeconds(lastRewardedShow_) < kAppOpenSpacingSeconds) {
-                engine::Log::Info("OnAdDelayed: {0}", name);
-                return true;
-            }
-            return false;
-        case AdType::Banner:
-        case AdType::RewardedInterstitial:
-        case AdType::MRec: return false;
-    }
-    return false;
+    const AdPacing::Delays delays{rewardedDelay, interstitialDelay, interstitialAfterRewardedDelay,
+                                  interstitialAfterAppOpenDelay};
+    return pacing_.IsDelayed(placement.type, delays);
 }
 
-bool AdsController::IsAppOpenDelayed() const {
-    return ElapsedSeconds(lastAppOpenAdWatch_) < static_cast<double>(appOpenAdDelay);
-}
+bool AdsController::IsAppOpenDelayed() const { return pacing_.IsAppOpenDelayed(appOpenAdDelay); }
 
-void AdsController::DropDelay(AdType adType) {
-    const DateTime minuteAgo = engine::WallClock::Now() - std::chrono::seconds(static_cast<int>(kDropDelaySeconds));
-    if (adType == AdType::Rewarded) lastRewardedShow_ = minuteAgo;
-    if (adType == AdType::Interstitial) lastInterstitialShow_ = minuteAgo;
-}
+void AdsController::DropDelay(AdType adType) { pacing_.DropDelay(adType); }
 
 bool AdsController::AppOpenWindowHolds(const Placement& placement) const {
     return initialApppOpenShow_ && placement.type == AdType::AppOpen && delayAppOpenTime_ > 0.0f;

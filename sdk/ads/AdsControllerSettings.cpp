@@ -1,87 +1,24 @@
 // The controller's configured values from the "ads" settings section. A value of the wrong type or out
 // of range keeps the default, with a warning line naming the setting.
-#include <string>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/SettingsSection.h"
 #include "sdk/ads/AdsController.h"
+#include "sdk/ads/AdsSettingsReader.h"
 
 namespace SDK::Monetization::Ads {
-namespace {
 
-using engine::SettingsSection;
-using nlohmann::json;
-
-// By member name or number.
-std::optional<AdType> TypeOf(const json& item) {
-    if (item.is_string()) return ParseAdType(item.get<std::string>());
-    if (item.is_number_integer() && item.get<int64_t>() >= 0 && item.get<int64_t>() < int64_t(kAdTypes.size())) {
-        return static_cast<AdType>(item.get<int>());
-    }
-    return std::nullopt;
-}
-
-// An unknown ad type is left out with a warning.
-void ReadTypes(const SettingsSection& section, const char* name, std::vector<AdType>& field) {
-    const json* value = section.Member(name);
-    if (!value) return;
-    if (!value->is_array()) return section.WrongType(name);
-    std::vector<AdType> read;
-    for (const json& item : *value) {
-        if (std::optional<AdType> type = TypeOf(item)) {
-            read.push_back(*type);
-        } else {
-            engine::Log::Warning("Setting {0}/{1}: {2} is no ad type; left out", section.path(), name, item.dump());
-        }
-    }
-    field = std::move(read);
-}
-
-void ReadIds(const SettingsSection& section, const char* name, Settings& field) {
-    const SettingsSection ids = section.Child(name);
-    ids.Read("apiKey", field.apiKey);
-    ids.Read("TestDevices", field.TestDevices);
-    ids.Read("appOpenId", field.appOpenId);
-    ids.Read("interstitialId", field.interstitialId);
-    ids.Read("rewardedId", field.rewardedId);
-    ids.Read("rewardedInterstitialId", field.rewardedInterstitialId);
-    ids.Read("bannerId", field.bannerId);
-    ids.Read("mrecId", field.mrecId);
-    ids.Read("adapterDebug", field.adapterDebug);
-}
-
-// A placement without a name or a known type is left out with a warning.
-void ReadPlacements(const SettingsSection& section, const char* name, std::vector<Placement>& field) {
-    const json* value = section.Member(name);
-    if (!value) return;
-    if (!value->is_array()) return section.WrongType(name);
-    std::vector<Placement> read;
-    for (const json& item : *value) {
-        const json* type = item.is_object() && item.contains("type") ? &item["type"] : nullptr;
-        const std::optional<AdType> adType = type ? TypeOf(*type) : std::nullopt;
-        if (!adType || !item.contains("placement") || !item["placement"].is_string()) {
-            engine::Log::Warning("Setting {0}/{1}: {2} is no placement; left out", section.path(), name, item.dump());
-            continue;
-        }
-        read.push_back({item["placement"].get<std::string>(), *adType, {}});
-    }
-    field = std::move(read);
-}
-
-}  // namespace
-
-void AdsController::Configure(const json& adsSettings) {
+void AdsController::Configure(const nlohmann::json& adsSettings) {
     if (!adsSettings.is_object()) {
         engine::Log::Warning("Setting /ads is not an object; the advertising controller keeps its defaults");
         return;
     }
-    const SettingsSection section(adsSettings, "/ads");
+    const engine::SettingsSection section(adsSettings, "/ads");
     provider = ProviderSetting(adsSettings);
     section.Read("isTest", isTest);
     section.Read("initializeOnSetConsent", initializeOnSetConsent);
-    ReadIds(section, "applovin", applovin);
-    ReadIds(section, "applovin_ios", applovin_ios);
+    ReadAdIds(section, "applovin", applovin);
+    ReadAdIds(section, "applovin_ios", applovin_ios);
     section.Read("appOpenAdDelay", appOpenAdDelay);
     section.Read("interstitialDelay", interstitialDelay);
     section.Read("rewardedDelay", rewardedDelay);
@@ -91,11 +28,13 @@ void AdsController::Configure(const json& adsSettings) {
     ReadPlacements(section, "placements", placements);
     SetPlacements(std::move(placements));
     section.Read("removeAds", removeAds_);
-    ReadTypes(section, "enabledAd", enabledAd_);
-    ReadTypes(section, "skipAd", skipAd_);
+    ReadAdTypes(section, "enabledAd", enabledAd_);
+    ReadAdTypes(section, "skipAd", skipAd_);
     section.ReadBetween("showWaitTimeout", showWaitTimeout, 0.001f, 86400.0f);
 }
 
-void AdsController::ConfigureFromSettings() { Configure(engine::Setting<json>("/ads", json::object())); }
+void AdsController::ConfigureFromSettings() {
+    Configure(engine::Setting<nlohmann::json>("/ads", nlohmann::json::object()));
+}
 
 }  // namespace SDK::Monetization::Ads

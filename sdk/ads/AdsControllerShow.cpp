@@ -72,11 +72,7 @@ bool AdsController::HandOver(Placement& placement, const std::function<void()>& 
     if (AppOpenWindowHolds(placement)) return false;
     if (IsTypeTwoOrAbove(placement.type)) delayAppOpenTime_ = kAppOpenWindowSeconds;
     currentPlacements_[placement.type] = &placement;
-    // A banner shown while a rewarded ad plays must not take that ad's reward away.
-    if (IsRewardedType(placement.type)) {
-        earnedReward_ = false;
-        rewardFormat_ = placement.type;
-    }
+    if (IsRewardedType(placement.type)) showWait_.HandedOverRewarded(placement.type);
     adProvider_->Show(placement.type);
     if (callback) callback();
     return true;
@@ -100,8 +96,7 @@ void AdsController::Show(const std::string& placement, SuccessAndRewardedCallbac
         return;
     }
     StartShowAndWait(*found, [this, successAndRewarded](bool result) {
-        const bool rewarded = earnedReward_;
-        earnedReward_ = false;
+        const bool rewarded = showWait_.TakeReward();
         if (successAndRewarded) successAndRewarded(result, rewarded);
     });
 }
@@ -118,42 +113,27 @@ void AdsController::StartShowAndWait(Placement& placement, std::function<void(bo
 }
 
 engine::Routine AdsController::ShowAndWait(Placement* placement, std::function<void(bool)> complete) {
-    showAdResult_ = false;
-    waitForShowPlacement_ = placement;
-    waitForShowAd_ = true;
-    waitForEarnReward_ = true;
-    waitedAdOpened_ = false;
+    showWait_.Begin(*placement);
     // Nothing handed over means no open, close or error will ever come for this wait.
     const bool handedOver = IsReady(*placement) && HandOver(*placement, nullptr);
     const double deadline = engine::Time::RealtimeSinceStartupAsDouble() + showWaitTimeout;
     const auto waiting = [deadline] { return engine::Time::RealtimeSinceStartupAsDouble() < deadline; };
-    while (handedOver && waitForShowAd_ && waiting()) co_await engine::NextFrame();
+    while (handedOver && showWait_.WaitingForShow() && waiting()) co_await engine::NextFrame();
     if (placement->type == AdType::Rewarded) {
-        while (handedOver && waitForEarnReward_ && waiting()) co_await engine::NextFrame();
+        while (handedOver && showWait_.WaitingForReward() && waiting()) co_await engine::NextFrame();
     }
     if (handedOver && !waiting()) {
         engine::Log::Warning("Ads: {0} got no answer from the ad service in {1} s; the wait ends", placement->placement,
                              showWaitTimeout);
     }
-    const bool result = handedOver && showAdResult_;
-    waitForShowAd_ = false;
-    waitForEarnReward_ = false;
-    waitForShowPlacement_ = nullptr;
+    const bool result = handedOver && showWait_.Shown();
+    showWait_.End();
     complete(result);
 }
 
-bool AdsController::IsWaitedFormat(AdType type) const {
-    return waitForShowPlacement_ && waitForShowPlacement_->type == type;
-}
-
 void AdsController::OnAdOpen(Placement& placement) {
-    if (IsWaitedFormat(placement.type)) {
-        showAdResult_ = true;
-        waitedAdOpened_ = true;
-    }
-    const DateTime now = engine::WallClock::Now();
-    if (placement.type == AdType::Rewarded) lastRewardedShow_ = now;
-    if (placement.type == AdType::Interstitial) lastInterstitialShow_ = now;
+    showWait_.Opened(placement.type);
+    pacing_.Shown(placement.type, engine::WallClock::Now());
     if (placement.type == AdType::AppOpen) initialApppOpenShow_ = true;
     engine::Log::Info("OnAdOpen: " + placement.placement);
     OnOpen.Invoke(placement);
@@ -161,35 +141,34 @@ void AdsController::OnAdOpen(Placement& placement) {
 
 void AdsController::OnAdClose(Placement& placement) {
     const DateTime now = engine::WallClock::Now();
-    if (placement.type == AdType::Rewarded) lastRewardedShow_ = now;
-    if (placement.type == AdType::Interstitial) lastInterstitialShow_ = now;
+    pacing_.Shown(placement.type, now);
     engine::Log::Info("OnAdClose: " + placement.placement);
     OnClose.Invoke(placement);
     placement.lastShow = now;
     if (placement.type == AdType::Rewarded) {
         Restart(rewardWait_, GetReward(&placement));
     }
-    if (waitForShowAd_ && IsWaitedFormat(placement.type)) waitForShowAd_ = false;
+    showWait_.Closed(placement.type);
     RequestAll();
 }
 
 void AdsController::OnAdReward(Placement& placement) {
     engine::Log::Info("OnAdReward: " + placement.placement);
-    if (placement.type == rewardFormat_) earnedReward_ = true;
+    showWait_.Rewarded(placement.type);
 }
 
 engine::Routine AdsController::GetReward(Placement* placement) {
     float timeout = kRewardWaitSeconds;
-    for (bool firstPass = true; !earnedReward_ && (firstPass || timeout > 0.0f); firstPass = false) {
+    for (bool firstPass = true; !showWait_.EarnedReward() && (firstPass || timeout > 0.0f); firstPass = false) {
         timeout -= engine::Time::DeltaTime();
         co_await engine::NextFrame();
     }
-    if (earnedReward_) {
+    if (showWait_.EarnedReward()) {
         OnRewarded.Invoke(*placement);
     } else {
         OnRewardedFailed.Invoke(*placement);
     }
-    waitForEarnReward_ = false;
+    showWait_.RewardWaitOver();
 }
 
 void AdsController::OnAdClicked(Placement& placement) {
@@ -203,13 +182,7 @@ void AdsController::OnAdLoaded(AdType adType, const std::string& adUnit) {
 }
 
 void AdsController::OnAdError(AdType adType, const std::string& adUnit, const std::string& errorMessage) {
-    // Once the waited ad has opened, only its close ends the wait: a later load failure of the same
-    // format (a reload) is no failure of the ad on screen.
-    if (IsWaitedFormat(adType) && !waitedAdOpened_) {
-        showAdResult_ = false;
-        waitForShowAd_ = false;
-        waitForEarnReward_ = false;
-    }
+    showWait_.Failed(adType);
     OnError.Invoke(adType, errorMessage);
     engine::Log::Warning("OnAdError: {0} {1} {2}", AdTypeName(adType), adUnit, errorMessage);
 }

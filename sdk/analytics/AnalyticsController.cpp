@@ -60,16 +60,11 @@ engine::Routine AnalyticsController::InitializationSequence() {
         // What listeners store as the router comes up (the start-up reports' pending list, cleared) and
         // the queued events it replays reach the disk in one commit: neither lost nor sent twice.
         engine::SettingsStore::WriteGroup replay(engine::Prefs());
-        FlushGameplayEvents();
+        startupQueue_.FlushGameplay(*gameAnalytics_);
         CompleteInitialization();
     }
 
-    co_await WaitForStartup("AdsController", [] { return Monetization::Ads::AdsController::Instance() != nullptr; });
-    ConnectAds();
-    co_await WaitForStartup("IAPController", [] { return Monetization::IAP::IAPController::Instance() != nullptr; });
-    iap_ = Monetization::IAP::IAPController::Instance();
-    // Here purchases become revenue reports.
-    ListenForPurchaseRevenue(iap_);
+    ConnectControllers();
     if (DebugKeys) {
         const std::string prefix = SDKTools::packageName;
         SetCustomKey(prefix + "_Version", SDKTools::version, true);
@@ -87,6 +82,20 @@ engine::Routine AnalyticsController::WaitForStartup(std::string what, std::funct
     if (!ready()) {
         engine::Log::Error("Analytics {0} is not up after {1} s; going on without it", what, startupTimeoutSeconds);
     }
+}
+
+void AnalyticsController::ReportOn(Monetization::Ads::AdsController* ads, Monetization::IAP::IAPController* iap) {
+    ads_ = Handed<Monetization::Ads::AdsController>(ads);
+    iap_ = Handed<Monetization::IAP::IAPController>(iap);
+    // The gameplay back-end reports the ad lifecycle from the start; the router itself once it is up.
+    if (gameAnalytics_ && ads) gameAnalytics_->ListenTo(*ads);
+    if (isInitialized_) ConnectControllers();
+}
+
+void AnalyticsController::ConnectControllers() {
+    if (auto* ads = ads_.get()) ConnectAds(*ads);
+    // Here purchases become revenue reports.
+    ListenForPurchaseRevenue(iap_.get());
 }
 
 void AnalyticsController::StartFirebase() {
@@ -115,6 +124,7 @@ void AnalyticsController::StartAppsFlyerAndGameAnalytics() {
     }
     if (!gameAnalytics_) {
         gameAnalytics_ = Companion<Controllers::GAController>(gameObject());
+        if (auto* ads = ads_.get()) gameAnalytics_->ListenTo(*ads);
         gameAnalytics_->Initialize(enableCustomGameAnalytics);
     }
 }
@@ -122,33 +132,29 @@ void AnalyticsController::StartAppsFlyerAndGameAnalytics() {
 void AnalyticsController::CompleteInitialization() {
     isInitialized_ = true;
     OnInitialize.Invoke();
-    std::deque<DelayedEvent> delayed;
-    delayed.swap(delayedEvents_);
-    for (DelayedEvent& event : delayed) ReportEvent(event.autoEvent, event.key, std::move(event.parameters));
+    for (DelayedEvent& event : startupQueue_.TakeAll()) ReportEvent(event.autoEvent, event.key, std::move(event.parameters));
 }
 
 // The advertising controller's notifications become automatic ad events, and its paid impressions
 // revenue reports.
-void AnalyticsController::ConnectAds() {
+void AnalyticsController::ConnectAds(Monetization::Ads::AdsController& ads) {
     using Monetization::Ads::AdType;
     using Monetization::Ads::Placement;
-    ads_ = Monetization::Ads::AdsController::Instance();
-    if (!ads_) return;
     debugAdEventKeys = std::map<AdType, std::string>{
         {AdType::AppOpen, "app_open"}, {AdType::Banner, "banner"},
         {AdType::Interstitial, "interstitial"}, {AdType::Rewarded, "rewarded"},
         {AdType::RewardedInterstitial, "rewarded_interstitial"}, {AdType::MRec, "mrec"},
     };
     adConnections_.clear();
-    adConnections_.push_back(ads_->OnLoaded.Connect([this](AdType type) { ReportAdEvent(type, "upload"); }));
-    adConnections_.push_back(ads_->OnOpen.Connect([this](const Placement& p) { ReportAdEvent(p.type, "run"); }));
-    adConnections_.push_back(ads_->OnClick.Connect([this](const Placement& p) { ReportAdEvent(p.type, "click"); }));
-    adConnections_.push_back(ads_->OnClose.Connect([this](const Placement& p) { ReportAdEvent(p.type, "end"); }));
-    adConnections_.push_back(ads_->OnError.Connect([this](AdType type, const std::string& message) {
+    adConnections_.push_back(ads.OnLoaded.Connect([this](AdType type) { ReportAdEvent(type, "upload"); }));
+    adConnections_.push_back(ads.OnOpen.Connect([this](const Placement& p) { ReportAdEvent(p.type, "run"); }));
+    adConnections_.push_back(ads.OnClick.Connect([this](const Placement& p) { ReportAdEvent(p.type, "click"); }));
+    adConnections_.push_back(ads.OnClose.Connect([this](const Placement& p) { ReportAdEvent(p.type, "end"); }));
+    adConnections_.push_back(ads.OnError.Connect([this](AdType type, const std::string& message) {
         ReportAdEvent(type, "error", ParameterList{{"error", message}});
     }));
     // Here paid impressions become revenue reports.
-    ListenForAdRevenue(ads_);
+    ListenForAdRevenue(&ads);
 }
 
 void AnalyticsController::ReportAdEvent(Monetization::Ads::AdType type, const char* action, EventParameters parameters) {

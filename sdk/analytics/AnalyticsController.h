@@ -19,6 +19,7 @@
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"
 #include "sdk/analytics/RevenueEvent.h"
+#include "sdk/analytics/StartupQueue.h"
 #include "sdk/analytics/remoteconfig/RemoteConfigValue.h"
 
 namespace SDK::Monetization::Ads {
@@ -42,14 +43,7 @@ class GAController;
 
 class AnalyticsController : public SDKController {
 public:
-    // A report that came before the router was up, replayed in order once it is.
-    struct DelayedEvent {
-        std::string key;
-        EventParameters parameters;
-        bool autoEvent = false;
-        // Set for a design, progression or resource event: the call waiting for the gameplay back-end.
-        std::function<void(Controllers::GAController&)> gameplay;
-    };
+    using DelayedEvent = Analytics::DelayedEvent;
 
     // The single instance, set by Initialize; null before and once it is destroyed.
     static AnalyticsController* Instance();
@@ -111,7 +105,10 @@ public:
 private:
     static bool RevenueFlagSetting(const char* name);
     static std::vector<RevenueEvent> RevenueKeysSetting(const char* name);
-    void ReportAdRevenueKeys(const Monetization::Ads::Revenue& revenue);
+    // `fromAdMob`: the impression came through AdMob, whose impressions a linked Firebase counts itself.
+    void ReportAdRevenue(const Monetization::Ads::Placement* placement, const Monetization::Ads::Revenue& revenue,
+                         bool fromAdMob);
+    void ReportAdRevenueKeys(const Monetization::Ads::Revenue& revenue, bool fromAdMob);
     void ReportIAPRevenueKeys(const Monetization::IAP::Product& product);
     engine::Connection paidConnection_;
     engine::Connection purchaseConnection_;
@@ -136,6 +133,9 @@ public:
     bool AppsFlyerGetConversionData() const { return appsFlyerGetConversionData; }
 
     // ---- Start-up ----
+    // The advertising and purchase controllers whose notifications, paid impressions and purchases
+    // this router reports; handed when they are made, before or after Initialize. Null is none.
+    void ReportOn(Monetization::Ads::AdsController* ads, Monetization::IAP::IAPController* iap);
     // Starts the back-ends one after another on this object; again while still starting, it starts over
     // with the back-ends it already has.
     void Initialize();
@@ -150,7 +150,7 @@ public:
     Controllers::AppsFlyerController* AppsFlyerController() const { return appsFlyer_; }
     Controllers::GAController* GameAnalyticsController() const { return gameAnalytics_; }
 
-    const std::deque<DelayedEvent>& DelayedEvents() const { return delayedEvents_; }
+    const std::deque<DelayedEvent>& DelayedEvents() const { return startupQueue_.Events(); }
 
     // The ad-type names of the automatic ad events ("ad_" + name + "_run", ...); absent until the router
     // is connected to the advertising controller.
@@ -216,30 +216,29 @@ private:
     void StartFacebook();
     void StartAppsFlyerAndGameAnalytics();
     void CompleteInitialization();
-    void ConnectAds();
+    // Subscribes to the handed controllers, in place of any subscriptions before.
+    void ConnectControllers();
+    void ConnectAds(Monetization::Ads::AdsController& ads);
     // The automatic ad event of that type and action ("upload", "run", ...).
     void ReportAdEvent(Monetization::Ads::AdType type, const char* action, EventParameters parameters = std::nullopt);
 
     // Report paths
     bool IsGuarded(const std::string& key) const;
-    void Enqueue(DelayedEvent event);
     // Hands the call to the gameplay back-end once it is up; before, it waits in the queue.
     void ToGameplay(const std::string& name, std::function<void(Controllers::GAController&)> call);
-    void FlushGameplayEvents();
 
     bool isInitialized_ = false;
     bool isFetchedRemoteConfig_ = false;
-    bool gameplayReady_ = false;
     engine::RoutineHandle sequence_;
     Controllers::FirebaseController* firebase_ = nullptr;
     Controllers::FacebookController* facebook_ = nullptr;
     Controllers::AppsFlyerController* appsFlyer_ = nullptr;
     Controllers::GAController* gameAnalytics_ = nullptr;
-    Monetization::Ads::AdsController* ads_ = nullptr;
-    Monetization::IAP::IAPController* iap_ = nullptr;
+    Handed<Monetization::Ads::AdsController> ads_;
+    Handed<Monetization::IAP::IAPController> iap_;
     engine::Connection fetchConnection_;
     std::vector<engine::Connection> adConnections_;
-    std::deque<DelayedEvent> delayedEvents_;
+    StartupQueue startupQueue_;
 };
 
 }  // namespace SDK::Analytics

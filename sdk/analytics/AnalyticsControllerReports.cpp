@@ -33,7 +33,7 @@ void AnalyticsController::ReportAutoEvent(const std::string& key, EventParameter
 void AnalyticsController::ReportEvent(bool autoEvent, const std::string& key, EventParameters parameters) {
     if (!isInitialized_) {
         if (handleEventsBeforeInitialization) {
-            Enqueue({key, std::move(parameters), autoEvent, {}});
+            startupQueue_.Push({key, std::move(parameters), autoEvent, {}}, delayedEventsLimit);
         } else {
             engine::Log::Warning(kNotInitialized);
         }
@@ -65,17 +65,8 @@ bool AnalyticsController::IsGuarded(const std::string& key) const {
     return false;
 }
 
-void AnalyticsController::Enqueue(DelayedEvent event) {
-    if (delayedEvents_.size() >= static_cast<std::size_t>(std::max(delayedEventsLimit, 1))) {
-        engine::Log::Warning("Analytics queue is full ({0} reports); dropped the oldest, {1}", delayedEventsLimit,
-                             delayedEvents_.front().key);
-        delayedEvents_.pop_front();
-    }
-    delayedEvents_.push_back(std::move(event));
-}
-
 void AnalyticsController::ToGameplay(const std::string& name, std::function<void(Controllers::GAController&)> call) {
-    if (gameplayReady_) {
+    if (startupQueue_.GameplayReady()) {
         call(*gameAnalytics_);
         return;
     }
@@ -83,20 +74,7 @@ void AnalyticsController::ToGameplay(const std::string& name, std::function<void
         engine::Log::Warning(kNotInitialized);
         return;
     }
-    Enqueue({name, std::nullopt, false, std::move(call)});
-}
-
-void AnalyticsController::FlushGameplayEvents() {
-    gameplayReady_ = true;
-    std::deque<DelayedEvent> plain;
-    for (DelayedEvent& event : delayedEvents_) {
-        if (event.gameplay) {
-            event.gameplay(*gameAnalytics_);
-        } else {
-            plain.push_back(std::move(event));
-        }
-    }
-    delayedEvents_.swap(plain);
+    startupQueue_.Push({name, std::nullopt, false, std::move(call)}, delayedEventsLimit);
 }
 
 void AnalyticsController::ReportDesignEvent(const std::string& key, EventParameters parameters) {

@@ -83,37 +83,6 @@ void AppendDistinct(std::vector<Currency>& list, const std::vector<RevenueEvent>
 
 }  // namespace
 
-std::optional<RevenueEvent> RevenueEvent::FromJson(const nlohmann::json& value) {
-    if (!value.is_object() || !value.contains("Key") || !value["Key"].is_string() || !value.contains("Currency")) {
-        return std::nullopt;
-    }
-    const nlohmann::json& currency = value["Currency"];
-    std::optional<SDK::Currency> parsed;
-    if (currency.is_string()) parsed = ParseCurrency(currency.get<std::string>());
-    if (currency.is_number_integer() && currency.get<int64_t>() >= 0 &&
-        currency.get<int64_t>() < static_cast<int64_t>(kCurrencyCount)) {
-        parsed = static_cast<SDK::Currency>(currency.get<int32_t>());
-    }
-    if (!parsed || value["Key"].get<std::string>().empty()) return std::nullopt;
-    return RevenueEvent(value["Key"].get<std::string>(), *parsed);
-}
-
-std::vector<RevenueEvent> RevenueEventsFromJson(const nlohmann::json& list, const char* setting) {
-    std::vector<RevenueEvent> events;
-    if (!list.is_array()) {
-        engine::Log::Warning("Setting /analytics/{0} is not a list; no revenue keys", setting);
-        return events;
-    }
-    for (const nlohmann::json& entry : list) {
-        if (std::optional<RevenueEvent> event = RevenueEvent::FromJson(entry)) {
-            events.push_back(std::move(*event));
-        } else {
-            engine::Log::Warning("Setting /analytics/{0}: {1} is not a revenue key; left out", setting, entry.dump());
-        }
-    }
-    return events;
-}
-
 bool AnalyticsController::RevenueFlagSetting(const char* name) {
     return engine::Setting<bool>(fmt::format("/analytics/{0}", name).c_str(), false);
 }
@@ -146,8 +115,10 @@ void AnalyticsController::InitializeRevenueConverters() const {
 
 void AnalyticsController::ListenForAdRevenue(Monetization::Ads::AdsController* ads) {
     if (!ads) return;
-    paidConnection_ = ads->OnPaid.Connect(
-        [this](const Placement* placement, const Revenue& revenue) { AutoReportAdRevenue(placement, revenue); });
+    using Provider = Monetization::Ads::AdsController::Provider;
+    paidConnection_ = ads->OnPaid.Connect([this, ads](const Placement* placement, const Revenue& revenue) {
+        ReportAdRevenue(placement, revenue, ads->provider == Provider::AdMob);
+    });
 }
 
 void AnalyticsController::ListenForPurchaseRevenue(Monetization::IAP::IAPController* iap) {
@@ -157,10 +128,15 @@ void AnalyticsController::ListenForPurchaseRevenue(Monetization::IAP::IAPControl
 }
 
 void AnalyticsController::AutoReportAdRevenue(const Placement* placement, const Revenue& revenue) {
+    const auto* ads = ads_.get();
+    ReportAdRevenue(placement, revenue, ads && ads->provider == Monetization::Ads::AdsController::Provider::AdMob);
+}
+
+void AnalyticsController::ReportAdRevenue(const Placement* placement, const Revenue& revenue, bool fromAdMob) {
 #if SDK_AUTO_REPORT_AD_REVENUE
     const std::string name = placement ? placement->placement : "null";
     try {
-        ReportAdRevenueKeys(revenue);
+        ReportAdRevenueKeys(revenue, fromAdMob);
         engine::Log::Info("ReportAdRevenue: {0} {1} {2}", name, revenue.value, revenue.currencyCode);
     } catch (const std::exception& error) {
         SetCustomKey("ReportAdRevenueError", fmt::format("{0} {1}", name, error.what()), true);
@@ -169,19 +145,18 @@ void AnalyticsController::AutoReportAdRevenue(const Placement* placement, const 
 #else
     static_cast<void>(placement);
     static_cast<void>(revenue);
+    static_cast<void>(fromAdMob);
 #endif
 }
 
 #if SDK_AUTO_REPORT_AD_REVENUE
-void AnalyticsController::ReportAdRevenueKeys(const Revenue& revenue) {
+void AnalyticsController::ReportAdRevenueKeys(const Revenue& revenue, bool fromAdMob) {
     static const std::regex kConversionWindowKey("ad\\d+_");
     const Currency source = SourceCurrency(revenue.currencyCode);
     if (supressConversionWindowEvents) engine::Log::Warning("Addtional ad conversion window events supressed!");
-    const auto* ads = Monetization::Ads::AdsController::Instance();
-    const bool admob = ads && ads->provider == Monetization::Ads::AdsController::Provider::AdMob;
     for (const RevenueEvent& key : adRevenueKeys) {
         if (supressConversionWindowEvents && std::regex_search(key.Key, kConversionWindowKey)) continue;
-        if (key.Key == "ad_impression" && admob && admobFirebaseLinked) continue;
+        if (key.Key == "ad_impression" && fromAdMob && admobFirebaseLinked) continue;
 #if SDK_ANALYTICS_CONVERT_AUTO_REVENUE
         if (autoReportRevenueConverter) {
             Monetization::Currencies::CurrencyConvert::Convert(

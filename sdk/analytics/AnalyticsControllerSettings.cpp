@@ -1,33 +1,9 @@
 #include "platform/engine/Log.h"
 #include "platform/services/SettingsSection.h"
 #include "sdk/analytics/AnalyticsController.h"
+#include "sdk/analytics/remoteconfig/RemoteConfigDefaults.h"
 
 namespace SDK::Analytics {
-namespace {
-
-std::vector<RemoteConfig::RemoteConfigValue> DefaultsMember(const nlohmann::json& section,
-                                                            std::vector<RemoteConfig::RemoteConfigValue> fallback) {
-    if (!section.contains("remoteConfigDefaults")) return fallback;
-    const nlohmann::json& list = section["remoteConfigDefaults"];
-    if (!list.is_array()) {
-        engine::Log::Warning("Setting /analytics/remoteConfigDefaults is not a list; declaring no remote values");
-        return {};
-    }
-    std::vector<RemoteConfig::RemoteConfigValue> declared;
-    for (const nlohmann::json& entry : list) {
-        if (!entry.is_object() || !entry.value("key", nlohmann::json()).is_string() ||
-            !entry.value("value", nlohmann::json()).is_string()) {
-            engine::Log::Warning("Setting /analytics/remoteConfigDefaults holds an entry without texts \"key\" and "
-                                 "\"value\"; left out: {0}",
-                                 entry.dump());
-            continue;
-        }
-        declared.emplace_back(entry["key"].get<std::string>(), entry["value"].get<std::string>());
-    }
-    return declared;
-}
-
-}  // namespace
 
 void AnalyticsController::ApplySettings(const nlohmann::json& analyticsSettings) {
     if (!analyticsSettings.is_object()) {
@@ -48,7 +24,7 @@ void AnalyticsController::ApplySettings(const nlohmann::json& analyticsSettings)
     section.Read("autoReportAdRevenue", autoReportAdRevenue);
     section.Read("autoReportIAPRevenue", autoReportIAPRevenue);
     section.Read("enableCustomGameAnalytics", enableCustomGameAnalytics);
-    remoteConfigDefaults = DefaultsMember(s, std::move(remoteConfigDefaults));
+    remoteConfigDefaults = RemoteConfig::DeclaredDefaults(s, std::move(remoteConfigDefaults));
     section.Read("appsFlyerDevKey", appsFlyerDevKey);
     section.Read("appsFlyerAppID", appsFlyerAppID);
     section.Read("appsFlyerUWPAppID", appsFlyerUWPAppID);

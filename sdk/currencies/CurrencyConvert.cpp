@@ -1,39 +1,34 @@
 #include "sdk/currencies/CurrencyConvert.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ServiceRegistry.h"
 
 namespace SDK::Monetization::Currencies {
 namespace {
 
-using Converters = std::vector<std::unique_ptr<CurrencyConverter>>;
-
-std::optional<Converters>& Storage() {
-    static std::optional<Converters> converters;
-    return converters;
-}
+// The converters of the running engine, in its service registry: they end with it, so an engine
+// started afterwards (tests start many) never sees converters of one that has gone.
+struct Converters {
+    std::vector<std::unique_ptr<CurrencyConverter>> all;
+};
 
 }  // namespace
 
 void CurrencyConvert::Initialize(std::vector<Currency> currencies) {
-    Converters made;
+    auto made = std::make_unique<Converters>();
     for (const Currency currency : currencies) {
-        const bool present = std::any_of(made.begin(), made.end(),
+        const bool present = std::any_of(made->all.begin(), made->all.end(),
                                          [currency](const auto& converter) { return converter->GetCurrency() == currency; });
-        if (!present) made.push_back(std::make_unique<CurrencyConverter>(currency));
+        if (!present) made->all.push_back(std::make_unique<CurrencyConverter>(currency));
     }
-    Storage() = std::move(made);
+    engine::Services().Install(std::move(made));
 }
 
 const std::vector<std::unique_ptr<CurrencyConverter>>* CurrencyConvert::converters() {
-    auto& stored = Storage();
-    // Converters of an engine that has ended belong to no run any more (tests start many engines).
-    if (stored && std::any_of(stored->begin(), stored->end(), [](const auto& converter) { return !converter->Alive(); })) {
-        stored.reset();
-    }
-    return stored ? &*stored : nullptr;
+    const auto* stored = engine::Services().Find<Converters>();
+    return stored ? &stored->all : nullptr;
 }
 
 void CurrencyConvert::Convert(Currency from, Currency to, double value,

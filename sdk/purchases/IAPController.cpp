@@ -14,9 +14,6 @@ namespace {
 
 IAPController* g_instance = nullptr;
 
-// The analytics router is polled this often while it is absent.
-constexpr float kAnalyticsPollSeconds = 1.0f;
-
 // An upper bound of a wait on the store, from the settings; a value that is not a positive number of
 // seconds keeps the default with a warning.
 float TimeoutSetting(const char* pointer, float fallback) {
@@ -48,9 +45,13 @@ void IAPController::OnDestroy() {
 
 void IAPController::RaiseError(const std::string& error) { OnError.Invoke(error); }
 
+void IAPController::UseAnalytics(Analytics::AnalyticsController* analytics) {
+    analytics_ = Handed<Analytics::AnalyticsController>(analytics);
+}
+
 void IAPController::ReportErrorsAsCustomKey() {
-    connections_.push_back(OnError.Connect([](const std::string& error) {
-        if (auto* analytics = Analytics::AnalyticsController::Instance()) {
+    connections_.push_back(OnError.Connect([this](const std::string& error) {
+        if (auto* analytics = analytics_.get()) {
             analytics->SetCustomKey(std::string(SDKTools::packageName) + "_IAP_OnError", error, true);
         }
     }));
@@ -59,22 +60,18 @@ void IAPController::ReportErrorsAsCustomKey() {
 void IAPController::Initialize() {
     if (isInitialized_ || isInitializing_) return;
     g_instance = this;
-    // Set before the first wait, so a second call during the wait for analytics returns at once.
+    // Set before the first wait, so a second call during the wait for the store returns at once.
     isInitializing_ = true;
     StartCoroutine(InitializeSequence());
 }
 
 engine::Routine IAPController::InitializeSequence() {
-    while (Analytics::AnalyticsController::Instance() == nullptr) {
-        co_await engine::WaitForSecondsRealtime(kAnalyticsPollSeconds);
-    }
-    Analytics::AnalyticsController& analytics = *Analytics::AnalyticsController::Instance();
-    if (analytics.DebugKeys) {
+    if (auto* analytics = analytics_.get(); analytics && analytics->DebugKeys) {
         // Analytics may be up already, and then it raises OnInitialize no more.
-        if (analytics.IsInitialized()) {
+        if (analytics->IsInitialized()) {
             ReportErrorsAsCustomKey();
         } else {
-            connections_.push_back(analytics.OnInitialize.Connect([this] { ReportErrorsAsCustomKey(); }));
+            connections_.push_back(analytics->OnInitialize.Connect([this] { ReportErrorsAsCustomKey(); }));
         }
     }
     try {

@@ -12,6 +12,10 @@
 #include "sdk/SDKController.h"
 #include "sdk/purchases/Product.h"
 
+namespace SDK::Analytics {
+class AnalyticsController;
+}
+
 namespace SDK::Monetization::IAP {
 
 class IAPController : public SDKController, public engine::StoreListener {
@@ -34,8 +38,12 @@ public:
     void SetIsInitialized(bool initialized) { isInitialized_ = initialized; }
     bool IsInitializing() const { return isInitializing_; }
 
-    // Waits for analytics, then starts the store's services layer and the catalogue; returns at its
-    // first wait. A second call while one is under way, or once initialised, returns at once.
+    // The analytics router that receives the error key; handed before Initialize, and none means no
+    // key is written.
+    void UseAnalytics(Analytics::AnalyticsController* analytics);
+
+    // Starts the store's services layer and the catalogue; returns at its first wait. A second call
+    // while one is under way, or once initialised, returns at once.
     void Initialize();
 
     // The first catalogue entry of that id / whose attached store product is that one; null if none.
@@ -93,6 +101,7 @@ private:
     float storeTimeoutSeconds_ = 60.0f;
     std::shared_ptr<engine::StoreController> storeController_;
     std::shared_ptr<engine::ExtensionProvider> extensionProvider_;
+    Handed<Analytics::AnalyticsController> analytics_;
     std::vector<engine::Connection> connections_;
 };
 

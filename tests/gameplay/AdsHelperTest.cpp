@@ -28,11 +28,11 @@ TEST(AdsHelper, WritesALineForEveryAdEventWithTheTyposKept) {
     w.Load(AdFormat::Interstitial, "u-interstitial");
     w.ads().Show("DefaultInterstitial");
     w.Open(AdFormat::Interstitial, "u-interstitial");
-    w.Of(AdFormat::Interstitial).clicked.Invoke("u-interstitial", {});
-    w.Of(AdFormat::Interstitial).revenuePaid.Invoke("u-interstitial", testsupport::FakeAdMediation::Info("u", 0.123456));
-    w.Of(AdFormat::Banner).revenuePaid.Invoke("u-banner", testsupport::FakeAdMediation::Info("u", 0.00004));
+    w.sdk().Raise(w.Of(AdFormat::Interstitial).clicked, "u-interstitial", {});
+    w.sdk().Raise(w.Of(AdFormat::Interstitial).revenuePaid, "u-interstitial", testsupport::FakeAdMediation::Info("u", 0.123456));
+    w.sdk().Raise(w.Of(AdFormat::Banner).revenuePaid, "u-banner", testsupport::FakeAdMediation::Info("u", 0.00004));
     w.Close(AdFormat::Interstitial, "u-interstitial");
-    w.Of(AdFormat::AppOpen).loadFailed.Invoke("u-app-open", {204, "No fill", std::nullopt});
+    w.sdk().Raise(w.Of(AdFormat::AppOpen).loadFailed, "u-app-open", {204, "No fill", std::nullopt});
     w.ads().IsReady("Nowhere");
 
     EXPECT_EQ(AdsWorld::Info("OnLoaded Interstitial"), 1);

@@ -45,7 +45,8 @@ struct Started : AdsWorld {
     }
 };
 
-TEST(AdsLifecycle, InitialisationWaitsForAnalyticsThenForConsentThenForTheService) {
+// The router handed to the controller is gone: advertising starts without it, never waiting for one.
+TEST(AdsLifecycle, InitialisationWaitsForConsentThenForTheServiceEvenWithoutAnalytics) {
     AdsWorld w;
     auto& analytics = *SDK::Analytics::AnalyticsController::Instance();
     engine::GameObject::Destroy(&analytics.gameObject());
@@ -55,10 +56,6 @@ TEST(AdsLifecycle, InitialisationWaitsForAnalyticsThenForConsentThenForTheServic
     w.ads().Initialize();
     EXPECT_EQ(SDK::Monetization::Ads::AdsController::Instance(), &w.ads());
     EXPECT_EQ(w.ads().AdvertisingId(), "device-ad-id");
-    w.Frames(3);
-    EXPECT_EQ(w.ads().adProvider(), nullptr);  // no analytics yet
-
-    w.engine().scene().CreateObject("Analytics")->AddComponent<SDK::Analytics::AnalyticsController>()->Initialize();
     w.Frames(3);
     EXPECT_EQ(w.ads().adProvider(), nullptr);  // no consent yet
 
@@ -190,7 +187,7 @@ TEST(AdsLifecycle, ARewardedShowEndsWithItsRewardOrItsFailure) {
         auto failed = w.ads().OnRewardedFailed.Connect([&](const Placement&) { events.push_back("failed"); });
         w.ads().Show("DefaultRewarded", outcome.SuccessAndRewarded());
         if (c.displayFails) {
-            w.Of(AdFormat::Rewarded).displayFailed.Invoke("u-rewarded", {-2, "cannot show", std::nullopt}, {});
+            w.sdk().Raise(w.Of(AdFormat::Rewarded).displayFailed, "u-rewarded", {-2, "cannot show", std::nullopt}, {});
             w.Frames(1);
             EXPECT_EQ(outcome.success, c.success) << c.name;
             EXPECT_EQ(outcome.rewarded, c.rewarded) << c.name;
@@ -225,7 +222,7 @@ TEST(AdsLifecycle, TheResultBelongsToTheWaitedPlacementOnly) {
     Outcome outcome;
     w.ads().Show("DefaultInterstitial", outcome.Success());
     // Another format's error, open and reward neither end nor change the wait.
-    w.Of(AdFormat::Rewarded).loadFailed.Invoke("u-rewarded", {204, "No fill", std::nullopt});
+    w.sdk().Raise(w.Of(AdFormat::Rewarded).loadFailed, "u-rewarded", {204, "No fill", std::nullopt});
     w.ads().Show("DefaultRewarded");
     w.Open(AdFormat::Rewarded, "u-rewarded");
     w.Reward(AdFormat::Rewarded, "u-rewarded");
@@ -233,7 +230,7 @@ TEST(AdsLifecycle, TheResultBelongsToTheWaitedPlacementOnly) {
     EXPECT_FALSE(outcome.success.has_value());
     w.Open(AdFormat::Interstitial, "u-interstitial");
     // Once open, a failed reload of the same format is no failure of the ad on screen.
-    w.Of(AdFormat::Interstitial).loadFailed.Invoke("u-interstitial", {204, "No fill", std::nullopt});
+    w.sdk().Raise(w.Of(AdFormat::Interstitial).loadFailed, "u-interstitial", {204, "No fill", std::nullopt});
     w.Frames(3);
     EXPECT_FALSE(outcome.success.has_value());
     w.Close(AdFormat::Interstitial, "u-interstitial");
@@ -338,7 +335,7 @@ TEST(AdsLifecycle, RequestsWhileLoadingIssueOneLoadAndUnusedFormatsNone) {
     w.Start();
     for (int i = 0; i < 3; ++i) w.ads().Request("DefaultInterstitial");
     EXPECT_EQ(w.sdk().Count("load Interstitial u-interstitial"), 1);
-    w.Of(AdFormat::Interstitial).loadFailed.Invoke("u-interstitial", {204, "No fill", std::nullopt});
+    w.sdk().Raise(w.Of(AdFormat::Interstitial).loadFailed, "u-interstitial", {204, "No fill", std::nullopt});
     w.ads().Request("DefaultInterstitial");  // a failed load can be requested again at once
     EXPECT_EQ(w.sdk().Count("load Interstitial u-interstitial"), 2);
 
@@ -358,14 +355,14 @@ TEST(AdsLifecycle, CallbacksOfAFormatWithoutACurrentPlacementAreReportedAndDropp
     std::vector<const Placement*> paid;
     auto revenue = w.ads().OnPaid.Connect([&](const Placement* p, const Revenue&) { paid.push_back(p); });
     // The banner was never requested nor shown, so it has no current placement.
-    w.Of(AdFormat::Banner).clicked.Invoke("u-banner", {});
-    w.Of(AdFormat::Banner).revenuePaid.Invoke("u-banner", testsupport::FakeAdMediation::Info("u-banner", 0.01));
+    w.sdk().Raise(w.Of(AdFormat::Banner).clicked, "u-banner", {});
+    w.sdk().Raise(w.Of(AdFormat::Banner).revenuePaid, "u-banner", testsupport::FakeAdMediation::Info("u-banner", 0.01));
     EXPECT_EQ(seen, (std::vector<std::string>{"null Banner", "null Banner"}));
     EXPECT_EQ(paid, (std::vector<const Placement*>{nullptr}));
     EXPECT_EQ(AdsWorld::Warnings("Ads: a click of Banner without a current placement is dropped"), 1);
 
     w.ads().Show("DefaultBanner");
-    w.Of(AdFormat::Banner).clicked.Invoke("u-banner", {});
+    w.sdk().Raise(w.Of(AdFormat::Banner).clicked, "u-banner", {});
     EXPECT_EQ(seen.back(), "click");
     EXPECT_EQ(AdsWorld::Info("OnAdClicked: DefaultBanner"), 1);
 }
@@ -377,7 +374,7 @@ TEST(AdsLifecycle, ErrorsAndLoadsAreLoggedAndRaised) {
         seen.push_back(SDK::Monetization::Ads::AdTypeName(type) + ": " + text);
     });
     auto loaded = w.ads().OnLoaded.Connect([&](AdType type) { seen.push_back(SDK::Monetization::Ads::AdTypeName(type)); });
-    w.Of(AdFormat::AppOpen).loadFailed.Invoke("u-app-open", {7, "timeout", std::nullopt});
+    w.sdk().Raise(w.Of(AdFormat::AppOpen).loadFailed, "u-app-open", {7, "timeout", std::nullopt});
     w.Load(AdFormat::AppOpen, "u-app-open");
     EXPECT_EQ(seen, (std::vector<std::string>{"AppOpen: AdError(code: 7, message: timeout) No waterfall info :(",
                                               "AppOpen"}));
@@ -395,8 +392,8 @@ TEST(AdsLifecycle, WithDebugKeysTheDiagnosticsBecomeCustomKeysOnceAnalyticsHasSt
         w.Frames(600);  // the analytics start-up
         ASSERT_TRUE(SDK::Analytics::AnalyticsController::Instance()->IsInitialized());
         w.ads().IsReady("Nowhere");
-        w.Of(AdFormat::AppOpen).loadFailed.Invoke("u-app-open", {204, "No fill", std::nullopt});
-        w.Of(AdFormat::Banner).clicked.Invoke("u-banner", {});
+        w.sdk().Raise(w.Of(AdFormat::AppOpen).loadFailed, "u-app-open", {204, "No fill", std::nullopt});
+        w.sdk().Raise(w.Of(AdFormat::Banner).clicked, "u-banner", {});
         const auto keys = engine::Service<engine::CustomKeys>().All();
         const std::map<std::string, std::string> expected = {{"SDK Tools_Ads_OnGetNullPlacement", "Nowhere"},
                                                              {"SDK Tools_Ads_OnError", "AppOpen"},

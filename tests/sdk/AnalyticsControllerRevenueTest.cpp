@@ -278,11 +278,11 @@ TEST(AdRevenueHook, APaidImpressionIsReportedUnderTheAdKeysLessTheLinkedImpressi
         router->AddDefaultRevenueKeys();
         router->admobFirebaseLinked = c.admobFirebaseLinked;
         w.Start();
-        w.Frames(2);  // the router finds the advertising controller
+        w.Frames(2);
         w.Load(engine::AdFormat::Interstitial, "u-interstitial");
         w.ads().Show("DefaultInterstitial");
-        w.Of(engine::AdFormat::Interstitial)
-            .revenuePaid.Invoke("u-interstitial", testsupport::FakeAdMediation::Info("u-interstitial", 0.002));
+        w.sdk().Raise(w.Of(engine::AdFormat::Interstitial).revenuePaid, "u-interstitial",
+                      testsupport::FakeAdMediation::Info("u-interstitial", 0.002));
         std::vector<std::string> keys;
         for (const auto& e : w.engine().eventLog().Events()) {
             if (e.service == "analytics" && e.kind == "event" && !e.name.starts_with("ad_interstitial_")) {

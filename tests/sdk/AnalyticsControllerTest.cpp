@@ -192,10 +192,9 @@ TEST_F(AnalyticsControllerTest, TheDebugKeysComeAtTheEndOfTheStartUp) {
     router->DebugKeys = true;
     router->autoReportIAPRevenue = false;
     Up();
-    // No advertising or purchase controller here: each wait ends at its time-out.
+    // No advertising or purchase controller handed over: nothing is waited for.
     ASSERT_TRUE(world.StepUntil([&] { return Keys().contains("SDK Tools_IAP_AutoReportRevenue"); }));
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "Analytics AdsController is not up after 0.5 s; going on without it"), 1);
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "Analytics IAPController is not up after 0.5 s; going on without it"), 1);
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "is not up after"));
     EXPECT_EQ(Keys().at("SDK Tools_Version"), "1.0.7");
     EXPECT_EQ(Keys().at("SDK Tools_ADS_AutoReportRevenue"), "True");
     EXPECT_EQ(Keys().at("SDK Tools_IAP_AutoReportRevenue"), "False");

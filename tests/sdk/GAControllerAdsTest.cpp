@@ -21,9 +21,8 @@ namespace {
 struct GAAdsWorld : AdsWorld {
     GAAdsWorld() {
         ga = SDK::Analytics::AnalyticsController::Instance()->GameAnalyticsController();
-        initialized = ga->OnInitialize.Connect([this] { ++initializeRaised; });
         Start();
-        Frames(2);  // the back-end finds the controller
+        Frames(2);
     }
     std::vector<engine::DeliveredEvent> Sent(const std::string& kind) {
         std::vector<engine::DeliveredEvent> sent;
@@ -37,19 +36,17 @@ struct GAAdsWorld : AdsWorld {
     }
 
     GAController* ga = nullptr;
-    int initializeRaised = 0;
-    engine::Connection initialized;
 };
 
 TEST(GAControllerAds, EachNotificationBecomesItsAdEvent) {
     GAAdsWorld w;
-    EXPECT_EQ(w.initializeRaised, 1);  // once the advertising controller is there
+    EXPECT_TRUE(w.ga->IsInitialized());  // handed the advertising controller, it waits for none
     w.Load(AdFormat::Interstitial, "u-interstitial");
     w.ads().Show("DefaultInterstitial");
     w.Open(AdFormat::Interstitial, "u-interstitial");
-    w.Of(AdFormat::Interstitial).clicked.Invoke("u-interstitial", testsupport::FakeAdMediation::Info("u-interstitial"));
+    w.sdk().Raise(w.Of(AdFormat::Interstitial).clicked, "u-interstitial", testsupport::FakeAdMediation::Info("u-interstitial"));
     w.Close(AdFormat::Interstitial, "u-interstitial");  // only rewarded closes are reported
-    w.Of(AdFormat::Banner).loadFailed.Invoke("u-banner", {204, "No fill", std::nullopt});
+    w.sdk().Raise(w.Of(AdFormat::Banner).loadFailed, "u-banner", {204, "No fill", std::nullopt});
     w.Frames(1);
 
     const auto ads = w.Sent("ad");

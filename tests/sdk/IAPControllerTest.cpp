@@ -74,17 +74,15 @@ TEST(IAPController, ProductTheStoreDoesNotSellNowIsNotFound) {
     EXPECT_EQ(world.iap->GetProduct("remove_ads")->GetPrice(), "0.99 EUR");
 }
 
-TEST(IAPController, SecondInitializeWhileWaitingForAnalyticsReturnsAtOnce) {
+// Without an analytics router handed over the store starts all the same.
+TEST(IAPController, SecondInitializeWhileStartingOrOnceUpReturnsAtOnce) {
     PurchaseWorld world;
     world.iap->Initialize();
     EXPECT_TRUE(world.iap->IsInitializing());
     EXPECT_EQ(IAPController::Instance(), world.iap);
-    world.world().Frames(30);  // three polls without analytics
     world.iap->Initialize();
     EXPECT_TRUE(world.iap->IsInitializing());
-    EXPECT_TRUE(world.engine().eventLog().Events().empty()) << "nothing reached the store yet";
 
-    world.StartAnalytics();
     ASSERT_TRUE(world.world().FramesUntil([&] { return world.iap->IsInitialized(); }));
     world.iap->Initialize();
     world.world().Frames(10);

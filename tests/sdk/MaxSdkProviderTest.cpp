@@ -77,8 +77,8 @@ TEST(MaxSdkProvider, AFormatWithoutAUnitIdIsNeitherServedNorHeardAndAbannerlessA
         w.provider->Show(type);
         w.provider->Hide(type);
     }
-    w.Of(AdFormat::Rewarded).loaded.Invoke("", {});
-    w.Of(AdFormat::Banner).clicked.Invoke("", {});
+    w.sdk().Raise(w.Of(AdFormat::Rewarded).loaded, "", {});
+    w.sdk().Raise(w.Of(AdFormat::Banner).clicked, "", {});
     EXPECT_EQ(w.events, (std::vector<std::string>{"initialized"}));
     EXPECT_EQ(w.sdk().calls.size(), 3u);  // consent, key, initialise
 }
@@ -105,16 +105,16 @@ TEST(MaxSdkProvider, EveryNotificationOfTheTableReachesItsEventAndNoOther) {
         for (int kind = Loaded; kind <= Rewarded; ++kind) {
             w.events.clear();
             switch (kind) {
-                case Loaded: n.loaded.Invoke(unit, {}); break;
-                case LoadFailed: n.loadFailed.Invoke(unit, error); break;
-                case DisplayFailed: n.displayFailed.Invoke(unit, error, {}); break;
-                case Hidden: n.hidden.Invoke(unit, {}); break;
-                case Displayed: n.displayed.Invoke(unit, {}); break;
-                case Clicked: n.clicked.Invoke(unit, {}); break;
-                case Paid: n.revenuePaid.Invoke(unit, {}); break;
-                case Expanded: n.expanded.Invoke(unit, {}); break;
-                case Collapsed: n.collapsed.Invoke(unit, {}); break;
-                case Rewarded: n.rewardReceived.Invoke(unit, {}, {}); break;
+                case Loaded: w.sdk().Raise(n.loaded, unit, {}); break;
+                case LoadFailed: w.sdk().Raise(n.loadFailed, unit, error); break;
+                case DisplayFailed: w.sdk().Raise(n.displayFailed, unit, error, {}); break;
+                case Hidden: w.sdk().Raise(n.hidden, unit, {}); break;
+                case Displayed: w.sdk().Raise(n.displayed, unit, {}); break;
+                case Clicked: w.sdk().Raise(n.clicked, unit, {}); break;
+                case Paid: w.sdk().Raise(n.revenuePaid, unit, {}); break;
+                case Expanded: w.sdk().Raise(n.expanded, unit, {}); break;
+                case Collapsed: w.sdk().Raise(n.collapsed, unit, {}); break;
+                case Rewarded: w.sdk().Raise(n.rewardReceived, unit, {}, {}); break;
             }
             const std::string expected = row[kind];
             if (expected.empty()) {
@@ -155,7 +155,7 @@ TEST(MaxSdkProvider, APaidImpressionBecomesARevenueRecordWithTheCountryReadAtTha
     w.Initialize();
     w.sdk().FinishInitialization();
     w.sdk().country = "FR";
-    w.Of(AdFormat::Interstitial).revenuePaid.Invoke("u2", {"u2", "Interstitial", "NetB", 0.123456});
+    w.sdk().Raise(w.Of(AdFormat::Interstitial).revenuePaid, "u2", {"u2", "Interstitial", "NetB", 0.123456});
     ASSERT_EQ(w.revenues.size(), 1u);
     const Revenue& r = w.revenues[0];
     EXPECT_EQ(r.provider, "applovin_max");
@@ -182,7 +182,7 @@ TEST(MaxSdkProvider, ReadinessRequestsShowsAndHidesFollowTheFormat) {
     w.provider->Request(AdType::Rewarded);
     w.provider->Request(AdType::Rewarded);
     EXPECT_TRUE(w.provider->IsLoading(AdType::Rewarded));
-    w.Of(AdFormat::Rewarded).loaded.Invoke("u3", {});
+    w.sdk().Raise(w.Of(AdFormat::Rewarded).loaded, "u3", {});
     EXPECT_FALSE(w.provider->IsLoading(AdType::Rewarded));
     w.provider->Request(AdType::Rewarded);
 

@@ -34,6 +34,8 @@ public:
     }
     void StartAnalytics() {
         if (!analytics_) analytics_ = world_.engine().scene().CreateObject("Analytics")->AddComponent<SDK::Analytics::AnalyticsController>();
+        iap->UseAnalytics(analytics_);
+        analytics_->ReportOn(nullptr, iap);
         analytics_->Initialize();
     }
     // Purchase through the controller and frames until its outcome event.

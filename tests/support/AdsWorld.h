@@ -27,6 +27,7 @@ namespace testsupport {
 // Records every call; notifications are raised by the test (Raise) as the service would raise them.
 class FakeAdMediation : public engine::AdMediationService {
 public:
+    using engine::AdMediationService::Raise;
     std::vector<std::string> calls;
     std::map<std::string, bool> ready;  // by unit
     engine::AdvertisingIdInfo advertisingId{true, "device-ad-id", ""};
@@ -63,7 +64,7 @@ public:
 
     void FinishInitialization() {
         initialized = true;
-        sdkInitialized.Invoke({country});
+        Raise(sdkInitialized, {country});
     }
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
     static engine::AdInfo Info(const std::string& unit, double revenue = 0.0) {
@@ -152,17 +153,17 @@ public:
     // The ad of that unit becomes ready, and the service says so.
     void Load(engine::AdFormat format, const std::string& unit) {
         sdk_->ready[unit] = true;
-        Of(format).loaded.Invoke(unit, FakeAdMediation::Info(unit));
+        sdk_->Raise(Of(format).loaded, unit, FakeAdMediation::Info(unit));
     }
     void Open(engine::AdFormat format, const std::string& unit) {
         sdk_->ready[unit] = false;
-        Of(format).displayed.Invoke(unit, FakeAdMediation::Info(unit));
+        sdk_->Raise(Of(format).displayed, unit, FakeAdMediation::Info(unit));
     }
     void Close(engine::AdFormat format, const std::string& unit) {
-        Of(format).hidden.Invoke(unit, FakeAdMediation::Info(unit));
+        sdk_->Raise(Of(format).hidden, unit, FakeAdMediation::Info(unit));
     }
     void Reward(engine::AdFormat format, const std::string& unit) {
-        Of(format).rewardReceived.Invoke(unit, {"coins", 1}, FakeAdMediation::Info(unit));
+        sdk_->Raise(Of(format).rewardReceived, unit, {"coins", 1}, FakeAdMediation::Info(unit));
     }
 
     static int Lines(engine::LogLevel level, const std::string& text) {
@@ -188,6 +189,8 @@ private:
             backend_->Step();
         }
         ads_ = engine_->scene().CreateObject("SDK")->AddComponent<Ads>();
+        ads_->UseAnalytics(analytics);
+        analytics->ReportOn(ads_, nullptr);
         engine::Log::ClearCapture();
     }
     void Shutdown() {

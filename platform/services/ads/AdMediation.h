@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Event.h"
@@ -73,17 +74,21 @@ struct AdvertisingIdInfo {
 // The notifications of one format; each carries the ad unit id first. Not every format raises every
 // one: banners and medium rectangles are never displayed or hidden as full-screen ads, only banners
 // expand and collapse, only rewarded formats grant rewards.
+// Only the service raises them (see AdMediationService::Raise).
+class AdMediationService;
 struct AdFormatNotifications {
-    Event<std::string, AdInfo> loaded;
-    Event<std::string, AdErrorInfo> loadFailed;
-    Event<std::string, AdErrorInfo, AdInfo> displayFailed;
-    Event<std::string, AdInfo> displayed;
-    Event<std::string, AdInfo> hidden;
-    Event<std::string, AdInfo> clicked;
-    Event<std::string, AdInfo> revenuePaid;
-    Event<std::string, AdInfo> expanded;
-    Event<std::string, AdInfo> collapsed;
-    Event<std::string, AdReward, AdInfo> rewardReceived;
+    template <typename... Args>
+    using Notification = OwnedEvent<AdMediationService, std::string, Args...>;
+    Notification<AdInfo> loaded;
+    Notification<AdErrorInfo> loadFailed;
+    Notification<AdErrorInfo, AdInfo> displayFailed;
+    Notification<AdInfo> displayed;
+    Notification<AdInfo> hidden;
+    Notification<AdInfo> clicked;
+    Notification<AdInfo> revenuePaid;
+    Notification<AdInfo> expanded;
+    Notification<AdInfo> collapsed;
+    Notification<AdReward, AdInfo> rewardReceived;
 };
 
 class AdMediationService {
@@ -113,8 +118,15 @@ public:
     // The height of the banner on screen, in screen pixels; 0 while none shows.
     virtual float BannerHeightPixels() const = 0;
 
-    Event<AdSdkConfiguration> sdkInitialized;
+    OwnedEvent<AdMediationService, AdSdkConfiguration> sdkInitialized;
     AdFormatNotifications& Notifications(AdFormat format) { return notifications_[static_cast<std::size_t>(format)]; }
+
+protected:
+    // The service implementation raises its notifications through this; everyone else only subscribes.
+    template <typename... Args>
+    static void Raise(const OwnedEvent<AdMediationService, Args...>& event, std::type_identity_t<Args>... args) {
+        event.Invoke(std::move(args)...);
+    }
 
 private:
     std::array<AdFormatNotifications, kAdFormats.size()> notifications_;

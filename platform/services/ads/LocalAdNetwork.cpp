@@ -109,7 +109,7 @@ void LocalAdNetwork::InitializeSdk() {
         initializing_ = false;
         initialized_ = true;
         Record("initialized", "sdk", {{"country", behaviour.countryCode}});
-        sdkInitialized.Invoke(SdkConfiguration());
+        Raise(sdkInitialized, SdkConfiguration());
     });
 }
 
@@ -137,7 +137,7 @@ void LocalAdNetwork::LoadAd(AdFormat format, const std::string& adUnit) {
         After(0.0, [this, format, adUnit] {
             AdErrorInfo error{kLoadErrorCode, "The ad service is not initialized", std::nullopt};
             Record("load_failed", AdFormatName(format), {{"unit", adUnit}, {"error", error.message}});
-            Notifications(format).loadFailed.Invoke(adUnit, error);
+            Raise(Notifications(format).loadFailed, adUnit, error);
         });
         return;
     }
@@ -168,7 +168,7 @@ void LocalAdNetwork::FinishLoad(AdFormat format, const std::string& adUnit, bool
                                       ? AdErrorInfo{kNoFillCode, kNoFill, Waterfall(f, false)}
                                       : AdErrorInfo{kLoadErrorCode, f.loadError, std::nullopt};
         Record("load_failed", AdFormatName(format), {{"unit", adUnit}, {"error", error.message}});
-        Notifications(format).loadFailed.Invoke(adUnit, error);
+        Raise(Notifications(format).loadFailed, adUnit, error);
         return;
     }
     unit.loaded = true;
@@ -178,7 +178,7 @@ void LocalAdNetwork::FinishLoad(AdFormat format, const std::string& adUnit, bool
         StripFor(format).creativeShown = false;  // a fresh creative pays its own impression
         ShowCreative(format);
     }
-    Notifications(format).loaded.Invoke(adUnit, unit.ad);
+    Raise(Notifications(format).loaded, adUnit, unit.ad);
 }
 
 void LocalAdNetwork::ShowAd(AdFormat format, const std::string& adUnit) {
@@ -190,7 +190,7 @@ void LocalAdNetwork::ShowAd(AdFormat format, const std::string& adUnit) {
     auto fail = [this, format, adUnit](int code, std::string message) {
         After(0.0, [this, format, adUnit, code, message] {
             Record("display_failed", AdFormatName(format), {{"unit", adUnit}, {"error", message}});
-            Notifications(format).displayFailed.Invoke(adUnit, {code, message, std::nullopt},
+            Raise(Notifications(format).displayFailed, adUnit, {code, message, std::nullopt},
                                                         {adUnit, AdFormatName(format), "", 0.0});
         });
     };
@@ -215,12 +215,12 @@ void LocalAdNetwork::OpenFullScreen(AdFormat format, const std::string& adUnit, 
     if (landingPage) {
         After(0.0, [this, format, adUnit, ad] {
             Record("expanded", AdFormatName(format), AdJson(ad));
-            Notifications(format).expanded.Invoke(adUnit, ad);
+            Raise(Notifications(format).expanded, adUnit, ad);
         });
     } else {
         After(0.0, [this, format, adUnit, ad] {
             Record("displayed", AdFormatName(format), AdJson(ad));
-            Notifications(format).displayed.Invoke(adUnit, ad);
+            Raise(Notifications(format).displayed, adUnit, ad);
         });
         PayImpression(format, adUnit, ad);
     }
@@ -234,7 +234,7 @@ void LocalAdNetwork::PayImpression(AdFormat format, const std::string& adUnit, A
         Record("revenue", AdFormatName(format),
                {{"unit", adUnit}, {"network", ad.networkName}, {"country", behaviour.countryCode},
                 {"value", ad.revenue}, {"currency", "USD"}});
-        Notifications(format).revenuePaid.Invoke(adUnit, ad);
+        Raise(Notifications(format).revenuePaid, adUnit, ad);
     });
 }
 
@@ -250,7 +250,7 @@ void LocalAdNetwork::TickFullScreen() {
         if (rewarded && !s.landingPage && f.reward == RewardTiming::BeforeClose) {
             After(0.0, [this, format = s.format, unit = s.unit, ad = s.ad] {
                 Record("reward", AdFormatName(format), AdJson(ad));
-                Notifications(format).rewardReceived.Invoke(unit, {"coins", 1}, ad);
+                Raise(Notifications(format).rewardReceived, unit, {"coins", 1}, ad);
             });
         }
     }
@@ -322,12 +322,12 @@ void LocalAdNetwork::FinishClose(Showing closed) {
     if (closed.landingPage) {
         After(0.0, [this, format, unit, ad] {
             Record("collapsed", AdFormatName(format), AdJson(ad));
-            Notifications(format).collapsed.Invoke(unit, ad);
+            Raise(Notifications(format).collapsed, unit, ad);
         });
     } else {
         After(0.0, [this, format, unit, ad, watched = closed.watched] {
             Record("hidden", AdFormatName(format), {{"unit", unit}, {"network", ad.networkName}, {"watched", watched}});
-            Notifications(format).hidden.Invoke(unit, ad);
+            Raise(Notifications(format).hidden, unit, ad);
         });
     }
     if (behaviour.focusChanges) After(0.0, [this] { SetFocus(true); });
@@ -335,7 +335,7 @@ void LocalAdNetwork::FinishClose(Showing closed) {
     if (rewarded && !closed.landingPage && closed.watched && f.reward == RewardTiming::AfterClose) {
         After(f.rewardDelaySeconds, [this, format, unit, ad] {
             Record("reward", AdFormatName(format), AdJson(ad));
-            Notifications(format).rewardReceived.Invoke(unit, {"coins", 1}, ad);
+            Raise(Notifications(format).rewardReceived, unit, {"coins", 1}, ad);
         });
     }
 }
@@ -358,7 +358,7 @@ void LocalAdNetwork::ClickAd(AdFormat format) {
     }
     After(0.0, [this, format, unit, ad] {
         Record("clicked", AdFormatName(format), AdJson(ad));
-        Notifications(format).clicked.Invoke(unit, ad);
+        Raise(Notifications(format).clicked, unit, ad);
     });
     // A tapped banner opens the advertiser's page over the game until it is closed.
     if (format == AdFormat::Banner && !showing_) OpenFullScreen(format, unit, ad, true);

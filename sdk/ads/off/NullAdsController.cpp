@@ -3,11 +3,15 @@
 #include "sdk/ads/AdsController.h"
 
 namespace SDK::Monetization::Ads {
+// As with advertising on, the instance is the controller once Initialize has run, so a lookup by
+// instance and one by type agree.
+namespace {
+AdsController* g_instance = nullptr;
+}
 
 AdsController::AdsController() = default;
-AdsController::~AdsController() = default;
-
-AdsController* AdsController::Instance() { return nullptr; }
+AdsController::~AdsController() { OnDestroy(); }
+AdsController* AdsController::Instance() { return g_instance; }
 
 void AdsController::Configure(const nlohmann::json& /*adsSettings*/) {}
 void AdsController::ConfigureFromSettings() {}
@@ -26,8 +30,9 @@ bool AdsController::IsDelayed(const Placement& /*placement*/) const { return fal
 void AdsController::DropDelay(AdType /*adType*/) {}
 bool AdsController::IsRemovedAds(const Placement& /*placement*/) const { return false; }
 
+void AdsController::UseAnalytics(Analytics::AnalyticsController* /*analytics*/) {}
 void AdsController::SetConsent(bool /*consent*/) {}
-void AdsController::Initialize() {}
+void AdsController::Initialize() { g_instance = this; }
 std::string AdsController::GetAndroidAdvertiserId() { return {}; }
 const Placement* AdsController::GetPlacement(const std::string& /*placement*/) { return nullptr; }
 const Placement* AdsController::GetCurrentPlacement(AdType /*type*/) { return nullptr; }
@@ -57,6 +62,8 @@ void AdsController::ShowMediationDebuger() {}
 void AdsController::Awake() {}
 void AdsController::Update() {}
 void AdsController::OnApplicationPause(bool /*paused*/) {}
-void AdsController::OnDestroy() {}
+void AdsController::OnDestroy() {
+    if (g_instance == this) g_instance = nullptr;
+}
 
 }  // namespace SDK::Monetization::Ads

@@ -63,7 +63,7 @@ void MaxSdkProvider::OnSdkInitialized() {
         if (!GetAdUnit(type).empty()) Subscribe(type);
     }
     IsInitialized = true;
-    OnInitialize.Invoke();
+    Raise(OnInitialize);
 }
 
 void MaxSdkProvider::Subscribe(AdType type) {
@@ -72,22 +72,22 @@ void MaxSdkProvider::Subscribe(AdType type) {
     engine::AdFormatNotifications& n = sdk->Notifications(FormatOf(type));
     const bool fullScreen = type == AdType::AppOpen || type == AdType::Interstitial || IsRewardedType(type);
     auto connect = [this](auto& notification, auto handler) { sdkConnections_.push_back(notification.Connect(handler)); };
-    auto forward = [type](engine::Event<AdType, std::string>& event) {
-        return [&event, type](std::string unit, AdInfo) { event.Invoke(type, unit); };
+    auto forward = [type](const AdapterEvent<AdType, std::string>& event) {
+        return [&event, type](std::string unit, AdInfo) { Raise(event, type, unit); };
     };
     // In the order of the callback table of each format.
     connect(n.loaded, forward(OnLoad));
-    connect(n.loadFailed, [this, type](std::string unit, AdErrorInfo error) { OnError.Invoke(type, unit, GetError(error)); });
+    connect(n.loadFailed, [this, type](std::string unit, AdErrorInfo error) { Raise(OnError, type, unit, GetError(error)); });
     if (fullScreen) {
         connect(n.displayFailed, [this, type](std::string unit, AdErrorInfo error, AdInfo) {
-            OnError.Invoke(type, unit, error.message);  // the message alone
+            Raise(OnError, type, unit, error.message);  // the message alone
         });
         connect(n.hidden, forward(OnClose));
         connect(n.displayed, forward(OnShow));
     }
     connect(n.clicked, forward(OnClick));
     if (IsRewardedType(type)) {
-        connect(n.rewardReceived, [this, type](std::string unit, AdReward, AdInfo) { OnEarnReward.Invoke(type, unit); });
+        connect(n.rewardReceived, [this, type](std::string unit, AdReward, AdInfo) { Raise(OnEarnReward, type, unit); });
     }
     connect(n.revenuePaid, [this, type](std::string unit, AdInfo info) { OnPaidRevenue(type, unit, info); });
     if (type == AdType::Banner) {
@@ -147,7 +147,7 @@ void MaxSdkProvider::OnPaidRevenue(AdType adType, const std::string& adUnit, con
     const engine::AdMediationService* sdk = Sdk();
     revenue.countryCode = sdk ? sdk->SdkConfiguration().countryCode : std::string();
     revenue.currencyCode = kRevenueCurrency;
-    OnPaid.Invoke(adType, adUnit, revenue);
+    Raise(OnPaid, adType, adUnit, revenue);
 }
 
 }  // namespace SDK::Monetization::Ads::Providers

@@ -93,11 +93,6 @@ engine::Routine GAController::InitializationSequence() {
         Library().SubscribeImpressionRevenue(static_cast<Client::ImpressionNetwork>(network));
     }
 #endif
-#if SDK_MONETIZATION_ADS
-    auto adsUp = engine::WaitUntil([] { return AdsController::Instance() != nullptr; });
-    co_await adsUp;
-    ListenTo(*AdsController::Instance());
-#endif
     const double deadline = engine::Time::RealtimeSinceStartupAsDouble() + InitTimeoutSeconds();
     auto initialized = engine::WaitUntil(
         [deadline] { return Library().IsInitialized() || engine::Time::RealtimeSinceStartupAsDouble() >= deadline; });

@@ -85,14 +85,15 @@ public:
     // The service's ad type for an advertising format (RewardedInterstitial and MRec have none).
     static AdType ServiceAdType(Monetization::Ads::AdType type);
 
+    // Reports the advertising lifecycle from the controller's notifications, in place of any before.
+    void ListenTo(Monetization::Ads::AdsController& ads);
+
 protected:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
 
 private:
     engine::Routine InitializationSequence();
-    // Reports the advertising lifecycle from the controller's notifications.
-    void ListenTo(Monetization::Ads::AdsController& ads);
     void ReportLifecycle(Monetization::Ads::AdsController& ads, AdAction action, Monetization::Ads::AdType type);
     void OnRewardedOpen(Monetization::Ads::AdsController& ads);
     void OnRewardedClose(Monetization::Ads::AdsController& ads);

@@ -15,6 +15,8 @@ void AnalyticsController::OnDestroy() {
 
 void AnalyticsController::ApplySettings(const nlohmann::json&) {}
 
+void AnalyticsController::ReportOn(Monetization::Ads::AdsController*, Monetization::IAP::IAPController*) {}
+
 void AnalyticsController::Initialize() {
     g_instance = this;
     if (isInitialized_) return;

@@ -42,4 +42,25 @@ std::string DefaultsSummary(const Defaults& defaults) {
     return summary;
 }
 
+std::vector<RemoteConfigValue> DeclaredDefaults(const nlohmann::json& section, std::vector<RemoteConfigValue> fallback) {
+    if (!section.contains("remoteConfigDefaults")) return fallback;
+    const nlohmann::json& list = section["remoteConfigDefaults"];
+    if (!list.is_array()) {
+        engine::Log::Warning("Setting /analytics/remoteConfigDefaults is not a list; declaring no remote values");
+        return {};
+    }
+    std::vector<RemoteConfigValue> declared;
+    for (const nlohmann::json& entry : list) {
+        if (!entry.is_object() || !entry.value("key", nlohmann::json()).is_string() ||
+            !entry.value("value", nlohmann::json()).is_string()) {
+            engine::Log::Warning("Setting /analytics/remoteConfigDefaults holds an entry without texts \"key\" and "
+                                 "\"value\"; left out: {0}",
+                                 entry.dump());
+            continue;
+        }
+        declared.emplace_back(entry["key"].get<std::string>(), entry["value"].get<std::string>());
+    }
+    return declared;
+}
+
 }  // namespace SDK::Analytics::RemoteConfig

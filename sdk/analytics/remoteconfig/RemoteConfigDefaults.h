@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "sdk/analytics/remoteconfig/RemoteConfigValue.h"
 
 namespace SDK::Analytics::RemoteConfig {
@@ -14,6 +16,10 @@ using Defaults = std::vector<std::pair<std::string, TypedValue>>;
 // A default that cannot be parsed, or a key declared again, gets an error line and is left out, so one
 // bad declaration does not keep the others from the service.
 Defaults BuildDefaults(const std::vector<RemoteConfigValue>& declared);
+
+// The "remoteConfigDefaults" list of an "analytics" settings section: `fallback` when absent, none
+// (with a warning) when it is not a list, and an entry without texts "key" and "value" left out with one.
+std::vector<RemoteConfigValue> DeclaredDefaults(const nlohmann::json& section, std::vector<RemoteConfigValue> fallback);
 
 // "Analytics Remote config defaults:\n" and a "\n {value} {key}:{value}" piece per entry.
 std::string DefaultsLogLine(const Defaults& defaults);

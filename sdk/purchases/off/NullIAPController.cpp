@@ -1,5 +1,5 @@
-// Purchases switched off: the controller publishes itself so that whoever waits for it goes on, and
-// every operation does nothing and answers false or empty.
+// Purchases switched off: the controller publishes itself as the real one does, and every operation
+// does nothing and answers false or empty.
 #include "sdk/purchases/IAPController.h"
 
 namespace SDK::Monetization::IAP {
@@ -14,6 +14,7 @@ void IAPController::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
 }
 void IAPController::RaiseError(const std::string& error) { OnError.Invoke(error); }
+void IAPController::UseAnalytics(Analytics::AnalyticsController*) {}
 void IAPController::Initialize() { g_instance = this; }
 engine::Routine IAPController::InitializeSequence() { co_return; }
 void IAPController::StartStore() {}

@@ -28,6 +28,7 @@ void GAController::ReportIAPRevenue(const Decimal&, const std::string&, const st
                                     const std::string&, const std::string&) {}
 int32_t GAController::CentsOf(const Decimal&) { return 0; }
 GAController::AdType GAController::ServiceAdType(Monetization::Ads::AdType) { return AdType::Undefined; }
+void GAController::ListenTo(Monetization::Ads::AdsController&) {}
 void GAController::OnApplicationPause(bool) {}
 
 }  // namespace SDK::Analytics::Controllers
