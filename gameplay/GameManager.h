@@ -5,12 +5,12 @@
 // view (GameView.h) and analytics only through its reports (GameReports.h), both handed in by the scene.
 //
 // Its parts live in GameManager.cpp (start-up, properties), GameManagerLevels.cpp (opening
-// levels), GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the strokes),
+// levels), GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the drawer's
+// notifications, judged by its StrokeJudge),
 // GameManagerReports.cpp (analytics) and GameManagerRewards.cpp (hint, bonus reward, remove-ads offer,
 // rate prompt).
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +21,7 @@
 #include "gameplay/Configuration.h"
 #include "gameplay/GameReports.h"
 #include "gameplay/GameView.h"
-#include "gameplay/SegmentJudge.h"
+#include "gameplay/StrokeJudge.h"
 #include "gameplay/SdkControllerDeclarations.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -227,28 +227,14 @@ private:
 
     // Judging.
     void BeginStroke(engine::Vector2 pressed);
-    void JudgeLineTo(engine::Vector2 p, std::span<const engine::Vector2> area);
-    float CatchRadius(const Point& point) const;
     void Reach(Point* point);
     void JudgeStroke(engine::Vector2 end);
-    bool StrokeSolvesLevel() const;
 
     Level* currentLevel = nullptr;
     bool isLevelStarted = false;
     int levelIndex = 0;
     int completedLevels = 0;
-    bool isOutOfDrawArea = false;  // the stroke in progress has left the draw area
-    engine::Vector2 strokeFrom_;   // where the line drawn next starts: the press, then each accepted sample
-    SegmentJudge segment_;
-    // Reused from sample to sample, so judging allocates nothing once a stroke is under way.
-    struct Target {
-        Point* point;
-        engine::Vector2 at;
-        float radius;
-    };
-    std::vector<Target> unreached_;                        // the points not yet reached, where they are
-    std::vector<std::pair<double, Point*>> reachedAlong_;  // the points a line reaches, by place along it
-    engine::Vector2 strokeEnd_;    // the last sample of the last stroke ended, where a failed stroke may sound
+    StrokeJudge judge_{[this](Point* point) { Reach(point); }};
     int gameSession = 0;
     bool removeAds = false;
     int drawAttempts = 0;  // strokes ended on the current level

@@ -99,7 +99,8 @@ void GameManager::DecideBonus(int solvedBefore) {
 }
 
 void GameManager::FailStroke() {
-    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({strokeEnd_.x, strokeEnd_.y, 0.0f});
+    const engine::Vector2 end = judge_.StrokeEnd();
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({end.x, end.y, 0.0f});
     if (view->IsOverInterfaceOffButton({screen.x, screen.y})) view->PlaySound(kFailedStrokeSound);
 }
 
