@@ -16,16 +16,6 @@
 
 using engine::Log;
 
-namespace {
-
-void Persist(const char* key, int value) {
-    engine::SettingsStore& prefs = engine::Prefs();
-    prefs.SetInt(key, value);
-    prefs.Save();
-}
-
-}  // namespace
-
 // The analytics router and the advertising controller are the scene's single objects of their types;
 // without the router initialised the remote values are not applied in this run.
 void GameManager::Start() {
@@ -40,7 +30,7 @@ void GameManager::Start() {
     SetLevels();
     SetAspectRatio();
     EnableInterstitialByConfig();
-    SetGameSession(engine::SaturatingAdd(StoredCount(PrefsKeys::GameSession), 1));
+    SetGameSession(engine::SaturatingAdd(progress_.Count(PrefsKeys::GameSession), 1));
     if (analytics && analytics->IsInitialized()) ApplyRemoteConfig();
     WireAdsAndPurchases();
     engine::Haptics::Initialize();
@@ -71,18 +61,9 @@ const char* GameManager::MissingReference() const {
 
 // Straight into the fields: nothing is written back. A position below 0 is put right by Start.
 void GameManager::ReadProgress() {
-    lastBonusLevel = StoredCount(PrefsKeys::LastBonusLevel);
-    levelIndex = engine::Prefs().GetInt(PrefsKeys::LevelIndex);
-    completedLevels = StoredCount(PrefsKeys::CompletedLevels);
-}
-
-// Counts since installation cannot be negative: such a stored value counts from 0 (and is stored right
-// at its next change).
-int GameManager::StoredCount(const char* key) {
-    const int stored = engine::Prefs().GetInt(key);
-    if (stored >= 0) return stored;
-    Log::Warning("Stored {0} {1} is below 0; counting from 0", key, stored);
-    return 0;
+    lastBonusLevel = progress_.Count(PrefsKeys::LastBonusLevel);
+    levelIndex = progress_.Value(PrefsKeys::LevelIndex);
+    completedLevels = progress_.Count(PrefsKeys::CompletedLevels);
 }
 
 void GameManager::SetLevels() { levels = config.Levels.front().levels; }
@@ -107,17 +88,17 @@ void GameManager::SetIsLevelStarted(bool started) {
 }
 
 void GameManager::SetLevelIndex(int value) {
-    Persist(PrefsKeys::LevelIndex, value);
+    progress_.Store(PrefsKeys::LevelIndex, value);
     levelIndex = value;
 }
 
 void GameManager::SetCompletedLevels(int value) {
-    Persist(PrefsKeys::CompletedLevels, value);
+    progress_.Store(PrefsKeys::CompletedLevels, value);
     completedLevels = value;
 }
 
 void GameManager::SetGameSession(int value) {
-    Persist(PrefsKeys::GameSession, value);
+    progress_.Store(PrefsKeys::GameSession, value);
     SetCustomKey("game_session", std::to_string(value));
     gameSession = value;
 }
@@ -126,8 +107,8 @@ void GameManager::SetGameSession(int value) {
 // game's flag and the advertising controller's copy are stored together. The controller's setter turns
 // interstitials back on with the other formats; the solved-level rule takes them off again at once.
 void GameManager::SetRemoveAds(bool value) {
-    engine::SettingsStore::WriteGroup flags(engine::Prefs());
-    Persist(PrefsKeys::RemoveAds, value ? 1 : 0);
+    const ProgressStore::Change flags(progress_);
+    progress_.StoreFlag(PrefsKeys::RemoveAds, value);
     if (ads) ads->SetRemoveAds(value);
     EnableInterstitialByConfig();
     SetCustomKey("remove_ads", engine::BoolText(value));

@@ -20,6 +20,7 @@
 #include "gameplay/BonusLevel.h"
 #include "gameplay/Configuration.h"
 #include "gameplay/GameReports.h"
+#include "gameplay/ProgressStore.h"
 #include "gameplay/GameView.h"
 #include "gameplay/StrokeJudge.h"
 #include "gameplay/SdkControllerDeclarations.h"
@@ -165,7 +166,6 @@ private:
     // Start-up.
     const char* MissingReference() const;
     void ReadProgress();
-    static int StoredCount(const char* key);
     void UpdateRemoveAdsButton();
 
     // Opening a level.
@@ -234,6 +234,7 @@ private:
     bool isLevelStarted = false;
     int levelIndex = 0;
     int completedLevels = 0;
+    ProgressStore progress_;  // every progress key is written through it
     StrokeJudge judge_{[this](Point* point) { Reach(point); }};
     int gameSession = 0;
     bool removeAds = false;

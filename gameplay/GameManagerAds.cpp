@@ -24,7 +24,7 @@ constexpr float kAfterInterstitialSeconds = 1.0f;
 // The stored flag first, as soon as advertising is ready; the purchase controller's answer overrides it.
 void GameManager::OnAdsReady() {
     EnableInterstitialByConfig();
-    SetRemoveAds(engine::Prefs().GetInt(PrefsKeys::RemoveAds) != 0);
+    SetRemoveAds(progress_.Flag(PrefsKeys::RemoveAds));
     ads->RequestAll();
 }
 

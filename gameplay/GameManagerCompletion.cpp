@@ -47,7 +47,7 @@ void GameManager::CompleteLevel(bool complete) {
 
 // The record, the position, the solved count and the bonus count of one solve reach the store together.
 void GameManager::SolveLevel() {
-    engine::SettingsStore::WriteGroup progress(engine::Prefs());
+    const ProgressStore::Change solve(progress_);
     SetIsLevelStarted(false);
     GameData::LevelData record = gameData->Load(currentLevel->name());
     record.completed = true;
@@ -93,9 +93,7 @@ void GameManager::DecideBonus(int solvedBefore) {
     itsBonusLevel = true;
     firstShow = true;
     lastBonusLevel = engine::SaturatingAdd(lastBonusLevel, 1);
-    engine::SettingsStore& prefs = engine::Prefs();
-    prefs.SetInt(PrefsKeys::LastBonusLevel, lastBonusLevel);
-    prefs.Save();
+    progress_.Store(PrefsKeys::LastBonusLevel, lastBonusLevel);
 }
 
 void GameManager::FailStroke() {

@@ -41,12 +41,7 @@ void GameManager::SpecialLevelStatusReport(bool start) {
     EventParameters parameters = {{"level_number", lastBonusLevel}, {"level_name", currentLevel->name()}};
     if (!start) parameters["attempts"] = drawAttempts;
     ReportEvent(start ? "special_level_start" : "special_level_end", parameters);
-    engine::SettingsStore& prefs = engine::Prefs();
-    if (!prefs.HasKey(PrefsKeys::Earnup)) {
-        prefs.SetInt(PrefsKeys::Earnup, 1);
-        prefs.Save();
-        ReportEvent("cpi_special_start_earnup");
-    }
+    if (progress_.MarkOnce(PrefsKeys::Earnup)) ReportEvent("cpi_special_start_earnup");
     ReportProgression(start, "level_mode_special");
 }
 

@@ -39,11 +39,9 @@ void GameManager::RateLevelOnCompleteClip(int level) {
 engine::Routine GameManager::RatePrompt(int level) {
     if (view->IsReviewed()) co_return;
     if (std::find(reviewLevels.begin(), reviewLevels.end(), level) == reviewLevels.end()) co_return;
-    if (engine::Prefs().GetInt(PrefsKeys::LastReviewLevel) >= level) co_return;
+    if (progress_.Value(PrefsKeys::LastReviewLevel) >= level) co_return;
     co_await engine::WaitForSeconds(kRatePromptDelaySeconds);
-    engine::SettingsStore& prefs = engine::Prefs();
-    prefs.SetInt(PrefsKeys::LastReviewLevel, level);
-    prefs.Save();
+    progress_.Store(PrefsKeys::LastReviewLevel, level);
     ShowRateScreen(true);
 }
 
