@@ -42,6 +42,21 @@ void GameManager::Start() {
     SetLevel(levels[levelIndex], false);
 }
 
+void GameManager::ReportEvent(const std::string& key, const EventParameters& parameters) { reports_.Event(key, parameters); }
+
+void GameManager::ReportDesignEvent(const std::string& key, const EventParameters& parameters) {
+    reports_.DesignEvent(key, parameters);
+}
+
+void GameManager::ReportLevel(bool start, bool bonus) {
+    const LevelReports::Play play{.levelName = currentLevel->name(), .attempts = drawAttempts, .levelListSecond = level_list_second};
+    if (bonus) {
+        reports_.Special(start, lastBonusLevel, play, progress_);
+    } else {
+        reports_.Regular(start, completedLevels, play);
+    }
+}
+
 void GameManager::Update() {
     if (sessionStarted_) UpdateRemoveAdsButton();
 }
@@ -77,13 +92,13 @@ void GameManager::SetAspectRatio() {
 }
 
 void GameManager::SetCurrentLevel(Level* level) {
-    SetCustomKey("current_level", level ? level->name() : "null");
+    reports_.SetCustomKey("current_level", level ? level->name() : "null");
     currentLevel = level;
 }
 
 void GameManager::SetIsLevelStarted(bool started) {
     if (started && !isLevelStarted && currentLevel) currentLevel->NotifyPlay();
-    SetCustomKey("is_level_started", engine::BoolText(started), false);
+    reports_.SetCustomKey("is_level_started", engine::BoolText(started), false);
     isLevelStarted = started;
 }
 
@@ -99,7 +114,7 @@ void GameManager::SetCompletedLevels(int value) {
 
 void GameManager::SetGameSession(int value) {
     progress_.Store(PrefsKeys::GameSession, value);
-    SetCustomKey("game_session", std::to_string(value));
+    reports_.SetCustomKey("game_session", std::to_string(value));
     gameSession = value;
 }
 
@@ -111,7 +126,7 @@ void GameManager::SetRemoveAds(bool value) {
     progress_.StoreFlag(PrefsKeys::RemoveAds, value);
     if (ads) ads->SetRemoveAds(value);
     EnableInterstitialByConfig();
-    SetCustomKey("remove_ads", engine::BoolText(value));
+    reports_.SetCustomKey("remove_ads", engine::BoolText(value));
     removeAds = value;
     if (sessionStarted_) view->SetHintAdRequired(!value);
 }

@@ -7,7 +7,7 @@
 // Its parts live in GameManager.cpp (start-up, properties), GameManagerLevels.cpp (opening
 // levels), GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the drawer's
 // notifications, judged by its StrokeJudge),
-// GameManagerReports.cpp (analytics) and GameManagerRewards.cpp (hint, bonus reward, remove-ads offer,
+// its LevelReports (analytics) and GameManagerRewards.cpp (hint, bonus reward, remove-ads offer,
 // rate prompt).
 #include <functional>
 #include <memory>
@@ -20,6 +20,7 @@
 #include "gameplay/BonusLevel.h"
 #include "gameplay/Configuration.h"
 #include "gameplay/GameReports.h"
+#include "gameplay/LevelReports.h"
 #include "gameplay/ProgressStore.h"
 #include "gameplay/GameView.h"
 #include "gameplay/StrokeJudge.h"
@@ -41,9 +42,7 @@ class Tutorial;
 
 class GameManager : public engine::Component {
 public:
-    // Analytics event parameters: an object of name → integer, text or boolean, in the order they are
-    // sent; null stands for no map.
-    using EventParameters = nlohmann::ordered_json;
+    using EventParameters = LevelReports::EventParameters;
 
     // Sound effects by index.
     static constexpr int kLevelSolvedSound = 0;
@@ -219,11 +218,8 @@ private:
     engine::Routine RatePrompt(int level);
     engine::Routine ShowNextButtonWhenReopened();
 
-    // Reports. Custom keys are logged unless told otherwise.
-    void SetCustomKey(const std::string& key, const std::string& value, bool log = true);
-    void LevelStatusReport(bool start);
-    void SpecialLevelStatusReport(bool start);
-    void ReportProgression(bool start, const char* mode);
+    // The level in play started or solved.
+    void ReportLevel(bool start, bool bonus);
 
     // Judging.
     void BeginStroke(engine::Vector2 pressed);
@@ -234,6 +230,7 @@ private:
     bool isLevelStarted = false;
     int levelIndex = 0;
     int completedLevels = 0;
+    LevelReports reports_{reports};
     ProgressStore progress_;  // every progress key is written through it
     StrokeJudge judge_{[this](Point* point) { Reach(point); }};
     int gameSession = 0;

@@ -60,10 +60,10 @@ void GameManager::SolveLevel() {
         // A bonus level leaves the regular position and the solved count alone.
         Celebrate();
         view->ShowLevelComplete();
-        SpecialLevelStatusReport(false);
+        ReportLevel(false, true);
         return;
     }
-    LevelStatusReport(false);
+    ReportLevel(false, false);
     DecideBonus(completedLevels);
     Celebrate();
     SetLevelIndex(levelIndex + 1);

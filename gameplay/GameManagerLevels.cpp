@@ -43,11 +43,7 @@ void GameManager::SetLevel(const std::string& id, bool bonus) {
     currentLevel->OnCompleteClip.AddListener([this] { OnCompleteClip(); });
     EnableInterstitialByConfig();
     CheckConnectionOnce();
-    if (bonus) {
-        SpecialLevelStatusReport(true);
-    } else {
-        LevelStatusReport(true);
-    }
+    ReportLevel(true, bonus);
 }
 
 bool GameManager::PlaceLevel(const engine::Template& level) {

@@ -55,7 +55,7 @@ void GameManager::ApplyRemoteConfig() {
         interstitialTimeout, rewardedTimeout, firstInterstitialShow, appReviewInitialLevel,
         engine::BoolText(hintRewardEnd), appReviewRemindRate, engine::BoolText(internetConnectionTest),
         rateSpecialLevel, level_list_second);
-    SetCustomKey("remote_config", summary);
+    reports_.SetCustomKey("remote_config", summary);
     Log::Info("Apply remote config:\n\n{0}", summary);
 
     config.InternetRequired = internetConnectionTest;
