@@ -25,7 +25,8 @@ void GameManager::Start() {
     }
     analytics = gameObject().scene().FindObjectOfType<SDK::Analytics::AnalyticsController>();
     ads = gameObject().scene().FindObjectOfType<SDK::Monetization::Ads::AdsController>();
-    SetRateLevels();
+    remote_.Use(analytics);
+    reviewLevels = remote_.ReviewLevels();
     ReadProgress();
     SetLevels();
     SetAspectRatio();

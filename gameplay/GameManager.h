@@ -22,6 +22,7 @@
 #include "gameplay/GameReports.h"
 #include "gameplay/LevelReports.h"
 #include "gameplay/ProgressStore.h"
+#include "gameplay/RemoteTuning.h"
 #include "gameplay/GameView.h"
 #include "gameplay/StrokeJudge.h"
 #include "gameplay/SdkControllerDeclarations.h"
@@ -148,10 +149,6 @@ public:
     // true: opens the rate screen over the open screens; false: reopens what was open before.
     void ShowRateScreen(bool show);
 
-    // The rate prompt positions: `initial`, then, when `remind` > 0, 100 more at that distance; the series
-    // stops early rather than pass the integer range.
-    static std::vector<int> RateLevels(int initial, int remind);
-
     void ReportEvent(const std::string& key, const EventParameters& parameters = nullptr);
     void ReportDesignEvent(const std::string& key, const EventParameters& parameters = nullptr);
 
@@ -184,11 +181,7 @@ private:
     engine::Routine CheckConnection(std::string probeUrl);
 
     // Remote tuning.
-    // The typed remote value; a value that cannot be read as T keeps its default.
-    template <typename T>
-    T RemoteValue(const char* key) const;
     void ApplyRemoteConfig();
-    void SetRateLevels();
 
     // Advertising and purchases.
     void WireAdsAndPurchases();
@@ -232,6 +225,7 @@ private:
     int completedLevels = 0;
     LevelReports reports_{reports};
     ProgressStore progress_;  // every progress key is written through it
+    RemoteTuning remote_;     // the analytics router's values, once found
     StrokeJudge judge_{[this](Point* point) { Reach(point); }};
     int gameSession = 0;
     bool removeAds = false;

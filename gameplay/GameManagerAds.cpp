@@ -29,7 +29,7 @@ void GameManager::OnAdsReady() {
 }
 
 void GameManager::EnableInterstitialByConfig() {
-    if (ads) ads->EnableAd(AdType::Interstitial, completedLevels >= RemoteValue<int>("first_interstitial_show"));
+    if (ads) ads->EnableAd(AdType::Interstitial, completedLevels >= remote_.Value<int>("first_interstitial_show"));
 }
 
 void GameManager::OnScreenOpened() {
@@ -96,7 +96,7 @@ void GameManager::GiveHint(bool rewarded) {
                                         {"reward", rewarded}};
     ReportEvent(key, parameters);
     ReportDesignEvent(key, parameters);
-    if (RemoteValue<bool>("hint_reward_end") && !rewarded) return;
+    if (remote_.Value<bool>("hint_reward_end") && !rewarded) return;
     if (currentLevel) ShowPoints();
 }
 

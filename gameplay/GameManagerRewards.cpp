@@ -1,6 +1,5 @@
 // The hint's reveal and the rate prompt at its level positions.
 #include <algorithm>
-#include <limits>
 
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
@@ -11,7 +10,6 @@
 namespace {
 
 constexpr float kRatePromptDelaySeconds = 0.2f;
-constexpr int kRateReminders = 100;
 constexpr int kReopenFrames = 10;  // a switch with no delay takes one
 
 }  // namespace
@@ -19,15 +17,6 @@ constexpr int kReopenFrames = 10;  // a switch with no delay takes one
 void GameManager::ShowPoints() {
     currentLevel->SetIsPointsVisible(true);
     view->ShowHintButton(false);
-}
-
-std::vector<int> GameManager::RateLevels(int initial, int remind) {
-    std::vector<int> positions{initial};
-    if (remind <= 0) return positions;
-    for (int k = 1; k <= kRateReminders && positions.back() <= std::numeric_limits<int>::max() - remind; ++k) {
-        positions.push_back(positions.back() + remind);
-    }
-    return positions;
 }
 
 void GameManager::RateLevelOnCompleteClip(int level) {
