@@ -19,6 +19,7 @@
 
 #include "gameplay/BonusLevel.h"
 #include "gameplay/Configuration.h"
+#include "gameplay/ConnectionProbe.h"
 #include "gameplay/GameReports.h"
 #include "gameplay/LevelReports.h"
 #include "gameplay/ProgressStore.h"
@@ -176,10 +177,6 @@ private:
     void DecideBonus(int solvedBefore);
     void FailStroke();
 
-    // The connection check.
-    void CheckConnectionOnce();
-    engine::Routine CheckConnection(std::string probeUrl);
-
     // Remote tuning.
     void ApplyRemoteConfig();
 
@@ -226,6 +223,7 @@ private:
     LevelReports reports_{reports};
     ProgressStore progress_;  // every progress key is written through it
     RemoteTuning remote_;     // the analytics router's values, once found
+    ConnectionProbe connection_{*this, [this](bool connected) { SetInternetConnection(connected); }};
     StrokeJudge judge_{[this](Point* point) { Reach(point); }};
     int gameSession = 0;
     bool removeAds = false;
@@ -234,7 +232,6 @@ private:
     bool sessionStarted_ = false;  // false: the scene left the controller unconfigured; it only judges
     engine::RoutineHandle progressBar_;
     engine::RoutineHandle ratePrompt_;
-    engine::RoutineHandle connectionCheck_;
     engine::RoutineHandle connectionPopup_;
     engine::RoutineHandle nextButtonAfterRate_;
     std::vector<engine::Connection> sdkHooks_;

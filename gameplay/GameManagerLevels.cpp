@@ -1,6 +1,7 @@
 // Opening levels: the regular list, the bonus groups and the way from one level to the next.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gameplay/Drawer.h"
@@ -42,7 +43,8 @@ void GameManager::SetLevel(const std::string& id, bool bonus) {
     currentLevel->OnCompleteClip.RemoveAllListeners();
     currentLevel->OnCompleteClip.AddListener([this] { OnCompleteClip(); });
     EnableInterstitialByConfig();
-    CheckConnectionOnce();
+    connection_.Restart(config.InternetRequired,
+                        testInternetConnection ? std::optional<bool>(testInternetConnected) : std::nullopt);
     ReportLevel(true, bonus);
 }
 
