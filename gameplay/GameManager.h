@@ -22,6 +22,7 @@
 #include "gameplay/ConnectionProbe.h"
 #include "gameplay/GameReports.h"
 #include "gameplay/LevelReports.h"
+#include "gameplay/PlayAds.h"
 #include "gameplay/ProgressStore.h"
 #include "gameplay/RemoteTuning.h"
 #include "gameplay/GameView.h"
@@ -187,20 +188,7 @@ private:
     void OnPurchase(const std::string& productId, bool success);
     bool IsPurchasedRemoveAds() const;
     void EnableInterstitialByConfig();
-    engine::Routine OpenNextLevelAfterInterstitial();
-    // The rewarded placement: requested with the loader shown, then shown when ready; not ready: the
-    // no-connection popup for a moment.
-    void ShowRewarded(std::function<void()> beforeShow, std::function<void(bool success, bool rewarded)> result);
-    void ShowConnectionPopupOnAd();
-    engine::Routine ConnectionPopup();
     void GiveHint(bool rewarded);
-    // Wraps a callback of an SDK controller so it is dropped once this controller is gone.
-    template <typename... Args>
-    std::function<void(Args...)> WhileAlive(std::function<void(Args...)> callback) const {
-        return [owner = LifetimeToken(), callback = std::move(callback)](Args... args) {
-            if (!owner.expired()) callback(args...);
-        };
-    }
 
     // Rewards and the rate prompt.
     void ShowPoints();
@@ -224,6 +212,7 @@ private:
     ProgressStore progress_;  // every progress key is written through it
     RemoteTuning remote_;     // the analytics router's values, once found
     ConnectionProbe connection_{*this, [this](bool connected) { SetInternetConnection(connected); }};
+    PlayAds playAds_{*this, ads, view};
     StrokeJudge judge_{[this](Point* point) { Reach(point); }};
     int gameSession = 0;
     bool removeAds = false;
@@ -232,7 +221,6 @@ private:
     bool sessionStarted_ = false;  // false: the scene left the controller unconfigured; it only judges
     engine::RoutineHandle progressBar_;
     engine::RoutineHandle ratePrompt_;
-    engine::RoutineHandle connectionPopup_;
     engine::RoutineHandle nextButtonAfterRate_;
     std::vector<engine::Connection> sdkHooks_;
     std::vector<engine::Connection> judging_;
