@@ -25,6 +25,7 @@
 #include "gameplay/PlayAds.h"
 #include "gameplay/ProgressStore.h"
 #include "gameplay/RemoteTuning.h"
+#include "gameplay/RemoveAdsPurchase.h"
 #include "gameplay/GameView.h"
 #include "gameplay/StrokeJudge.h"
 #include "gameplay/SdkControllerDeclarations.h"
@@ -66,7 +67,6 @@ public:
 
     // The SDK controllers, found at start; none: that service is not there.
     SDK::Monetization::Ads::AdsController* ads = nullptr;
-    SDK::Monetization::IAP::IAPController* iap = nullptr;
     SDK::Analytics::AnalyticsController* analytics = nullptr;
 
     // Play state.
@@ -184,9 +184,6 @@ private:
     // Advertising and purchases.
     void WireAdsAndPurchases();
     void OnAdsReady();
-    void OnPurchasesReady();
-    void OnPurchase(const std::string& productId, bool success);
-    bool IsPurchasedRemoveAds() const;
     void EnableInterstitialByConfig();
     void GiveHint(bool rewarded);
 
@@ -213,6 +210,7 @@ private:
     RemoteTuning remote_;     // the analytics router's values, once found
     ConnectionProbe connection_{*this, [this](bool connected) { SetInternetConnection(connected); }};
     PlayAds playAds_{*this, ads, view};
+    RemoveAdsPurchase removeAdsPurchase_{[this](bool owned) { SetRemoveAds(owned); }, reports_};
     StrokeJudge judge_{[this](Point* point) { Reach(point); }};
     int gameSession = 0;
     bool removeAds = false;

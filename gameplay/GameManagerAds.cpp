@@ -1,5 +1,5 @@
 // The play loop's advertising decisions: the interstitial between levels, the requests on every screen
-// switch, the interstitial gate, and the rewards of the hint and the bonus unlock.
+// switch, the interstitial gate, the rewards of the hint and the bonus unlock, and the remove-ads offer.
 #include <fmt/format.h>
 
 #include "gameplay/GameManager.h"
@@ -8,8 +8,22 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Saturating.h"
 #include "sdk/ads/AdsController.h"
+#include "sdk/purchases/IAPController.h"
 
 using SDK::Monetization::Ads::AdType;
+
+void GameManager::WireAdsAndPurchases() {
+    if (ads && ads->IsInitialized()) {
+        OnAdsReady();
+    } else if (ads) {
+        sdkHooks_.push_back(ads->OnInitialized.Connect([this] { OnAdsReady(); }));
+    }
+    removeAdsPurchase_.Connect(SDK::Monetization::IAP::IAPController::Instance());
+}
+
+void GameManager::BuyRemoveAds() { removeAdsPurchase_.Buy(); }
+
+void GameManager::UpdateRemoveAdsButton() { view->ShowRemoveAdsButton(!removeAds && removeAdsPurchase_.CanOffer()); }
 
 // The stored flag first, as soon as advertising is ready; the purchase controller's answer overrides it.
 void GameManager::OnAdsReady() {
