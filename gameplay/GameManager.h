@@ -24,6 +24,7 @@
 #include "gameplay/LevelReports.h"
 #include "gameplay/PlayAds.h"
 #include "gameplay/ProgressStore.h"
+#include "gameplay/RatePrompt.h"
 #include "gameplay/RemoteTuning.h"
 #include "gameplay/RemoveAdsPurchase.h"
 #include "gameplay/GameView.h"
@@ -187,11 +188,7 @@ private:
     void EnableInterstitialByConfig();
     void GiveHint(bool rewarded);
 
-    // Rewards and the rate prompt.
     void ShowPoints();
-    void RateLevelOnCompleteClip(int level);
-    engine::Routine RatePrompt(int level);
-    engine::Routine ShowNextButtonWhenReopened();
 
     // The level in play started or solved.
     void ReportLevel(bool start, bool bonus);
@@ -211,6 +208,7 @@ private:
     ConnectionProbe connection_{*this, [this](bool connected) { SetInternetConnection(connected); }};
     PlayAds playAds_{*this, ads, view};
     RemoveAdsPurchase removeAdsPurchase_{[this](bool owned) { SetRemoveAds(owned); }, reports_};
+    RatePrompt ratePrompt_{*this, view, reviewLevels, progress_, [this] { view->ShowNextButton(itsBonusLevel); }};
     StrokeJudge judge_{[this](Point* point) { Reach(point); }};
     int gameSession = 0;
     bool removeAds = false;
@@ -218,8 +216,6 @@ private:
     bool internetConnection = true;
     bool sessionStarted_ = false;  // false: the scene left the controller unconfigured; it only judges
     engine::RoutineHandle progressBar_;
-    engine::RoutineHandle ratePrompt_;
-    engine::RoutineHandle nextButtonAfterRate_;
     std::vector<engine::Connection> sdkHooks_;
     std::vector<engine::Connection> judging_;
 };

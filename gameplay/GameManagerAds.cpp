@@ -79,3 +79,10 @@ void GameManager::ShowBonusLevelReward() {
         if (rewarded) NextBonusLevel();
     });
 }
+
+void GameManager::ShowPoints() {
+    currentLevel->SetIsPointsVisible(true);
+    view->ShowHintButton(false);
+}
+
+void GameManager::ShowRateScreen(bool show) { ratePrompt_.Show(show); }

@@ -100,13 +100,13 @@ void GameManager::PreviousLevel() {
 void GameManager::OpenNextLevel() {
     view->HideNextButton();
     SetLevel(levels[levelIndex], false);
-    RateLevelOnCompleteClip(levelIndex);
+    ratePrompt_.AfterLevel(levelIndex);
 }
 
 void GameManager::OpenNextLevel(const std::string& level) {
     view->HideNextButton();
     SetLevel(level, true);
-    RateLevelOnCompleteClip(levelIndex);
+    ratePrompt_.AfterLevel(levelIndex);
 }
 
 // The level opens before the count moves on, so its caption and progress bar are those of the old count.
