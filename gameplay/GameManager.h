@@ -49,10 +49,8 @@ class GameManager : public engine::Component {
 public:
     using EventParameters = LevelReports::EventParameters;
 
-    // Sound effects by index.
-    static constexpr int kLevelSolvedSound = 0;
+    // The button click's sound effect, by index.
     static constexpr int kButtonClickSound = 2;
-    static constexpr int kFailedStrokeSound = 3;
 
     // Scene-configured references.
     Configuration config;
@@ -64,11 +62,9 @@ public:
     Drawer* drawer = nullptr;
     engine::ParticleSystem* confetti = nullptr;
     Tutorial* tutorial = nullptr;
-    bool sortTutorialAlongCurve = true;  // configured, not read: each level carries its own flag
 
-    // The SDK controllers, found at start; none: that service is not there.
+    // The advertising controller, found at start; none: there is no advertising.
     SDK::Monetization::Ads::AdsController* ads = nullptr;
-    SDK::Analytics::AnalyticsController* analytics = nullptr;
 
     // Play state.
     bool itsBonusLevel = false;  // from earning a bonus level until NextLevel
@@ -80,7 +76,6 @@ public:
     bool testInternetConnected = false;
     std::vector<std::string> levels;  // the regular level ids in play order
     int bonusLevelCount = 0;          // index, within the current bonus group, of the next level to open
-    bool firstShow = false;           // a bonus level has just been earned; its offer is still to come
 
     // Raised with the verdict of every judged stroke, before the level is completed or failed.
     engine::OwnedEvent<GameManager, bool> OnLevelJudged;
@@ -105,22 +100,12 @@ public:
     // Turning it on raises the current level's OnPlay.
     void SetIsLevelStarted(bool started);
     int LevelIndex() const { return levelIndex; }
-    void SetLevelIndex(int value);  // persisted at once
     int CompletedLevels() const { return completedLevels; }
-    void SetCompletedLevels(int value);  // persisted at once
     int GameSession() const { return gameSession; }
-    void SetGameSession(int value);  // persisted at once
     bool RemoveAds() const { return removeAds; }
-    void SetRemoveAds(bool value);  // persisted at once
     bool InternetConnection() const { return internetConnection; }
-    // A change shows or hides the no-connection popup.
-    void SetInternetConnection(bool value);
     int DrawAttempts() const { return drawAttempts; }
 
-    // Camera half-height 6.25 on screens narrower than 9:16, else 5.
-    void SetAspectRatio();
-    // The first level set of the configuration.
-    void SetLevels();
     // Opens the level `id` of the regular list, or of the bonus folder when `bonus`.
     void SetLevel(const std::string& id, bool bonus);
     // The bonus group (lastBonusLevel − bonusCounters) modulo the group count: 0 the one earned next,
@@ -162,7 +147,22 @@ public:
     void JudgeSample(engine::Vector2 p);
 
 private:
+    static constexpr int kLevelSolvedSound = 0;
+    static constexpr int kFailedStrokeSound = 3;
+
+    // The stored properties, persisted at once.
+    void SetLevelIndex(int value);
+    void SetCompletedLevels(int value);
+    void SetGameSession(int value);
+    void SetRemoveAds(bool value);
+    // A change shows or hides the no-connection popup.
+    void SetInternetConnection(bool value);
+
     // Start-up.
+    // Camera half-height 6.25 on screens narrower than 9:16, else 5.
+    void SetAspectRatio();
+    // The first level set of the configuration.
+    void SetLevels();
     const char* MissingReference() const;
     void ReadProgress();
     void UpdateRemoveAdsButton();
@@ -198,6 +198,9 @@ private:
     void Reach(Point* point);
     void JudgeStroke(engine::Vector2 end);
 
+    SDK::Analytics::AnalyticsController* analytics = nullptr;  // found at start; none: no remote tuning
+    bool sortTutorialAlongCurve = true;  // configured, not read: each level carries its own flag
+    bool firstShow = false;  // a bonus level has just been earned; its offer is still to come
     Level* currentLevel = nullptr;
     bool isLevelStarted = false;
     int levelIndex = 0;
