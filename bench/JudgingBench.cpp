@@ -45,7 +45,7 @@ void JudgeSamples(benchmark::State& state, const std::vector<engine::Vector2>& s
 
     Drawer* drawer = scene.CreateObject("Drawer")->AddComponent<Drawer>();
     GameManager* game = scene.CreateObject("GameManager")->AddComponent<GameManager>();
-    game->drawer = drawer;
+    game->Configure({.drawer = drawer});
     game->SetCurrentLevel(level);
     game->AddJudgingHandlers();
     game->SetIsLevelStarted(true);

@@ -16,6 +16,15 @@
 
 using engine::Log;
 
+void GameManager::Configure(Parts parts) {
+    gameData = parts.gameData;
+    view = std::move(parts.view);
+    reports = std::move(parts.reports);
+    drawer = parts.drawer;
+    confetti = parts.confetti;
+    tutorial = parts.tutorial;
+}
+
 // The analytics router and the advertising controller are the scene's single objects of their types;
 // without the router initialised the remote values are not applied in this run.
 void GameManager::Start() {

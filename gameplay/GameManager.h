@@ -52,16 +52,20 @@ public:
     // The button click's sound effect, by index.
     static constexpr int kButtonClickSound = 2;
 
-    // Scene-configured references.
+    // What the scene builds for the controller; all but the reports are needed to play.
+    struct Parts {
+        GameData* gameData = nullptr;
+        std::unique_ptr<GameView> view = nullptr;        // the screens, side views and sounds
+        std::unique_ptr<GameReports> reports = nullptr;  // analytics; none: nothing is reported
+        Drawer* drawer = nullptr;
+        engine::ParticleSystem* confetti = nullptr;
+        Tutorial* tutorial = nullptr;
+    };
+
+    // Scene-configured data.
     Configuration config;
     BonusLevel bonusLevel;
-    GameData* gameData = nullptr;
-    std::unique_ptr<GameView> view;        // the screens, side views and sounds
-    std::unique_ptr<GameReports> reports;  // analytics; none: nothing is reported
     float drawRange = 0.5f;  // the base catch radius in world units
-    Drawer* drawer = nullptr;
-    engine::ParticleSystem* confetti = nullptr;
-    Tutorial* tutorial = nullptr;
 
     // The advertising controller, found at start; none: there is no advertising.
     SDK::Monetization::Ads::AdsController* ads = nullptr;
@@ -84,6 +88,8 @@ public:
 
     ~GameManager() override { StopAllCoroutines(); }  // its sequences touch members until they go
 
+    // Before Start; a controller given only a drawer judges strokes and plays no level.
+    void Configure(Parts parts);
     void Start() override;
     void Update() override;
 
@@ -198,6 +204,12 @@ private:
     void Reach(Point* point);
     void JudgeStroke(engine::Vector2 end);
 
+    GameData* gameData = nullptr;
+    std::unique_ptr<GameView> view;
+    std::unique_ptr<GameReports> reports;
+    Drawer* drawer = nullptr;
+    engine::ParticleSystem* confetti = nullptr;
+    Tutorial* tutorial = nullptr;
     SDK::Analytics::AnalyticsController* analytics = nullptr;  // found at start; none: no remote tuning
     bool sortTutorialAlongCurve = true;  // configured, not read: each level carries its own flag
     bool firstShow = false;  // a bonus level has just been earned; its offer is still to come
