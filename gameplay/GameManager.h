@@ -4,15 +4,14 @@
 // bonus level. It also reports the level progress to analytics. It reaches the interface only through its
 // view (GameView.h) and analytics only through its reports (GameReports.h), both handed in by the scene.
 //
-// Its parts live in GameManager.cpp (start-up, properties), GameManagerLevels.cpp (opening
-// levels), GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the drawer's
-// notifications, judged by its StrokeJudge),
-// its LevelReports (analytics) and GameManagerRewards.cpp (hint, bonus reward, remove-ads offer,
-// rate prompt).
-#include <functional>
+// Its sources: GameManager.cpp (start-up, properties, reports), GameManagerLevels.cpp (opening levels),
+// GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the drawer's
+// notifications), GameManagerAds.cpp (the advertising and purchase decisions, hint and bonus rewards),
+// GameManagerRemote.cpp (applying the remote tuning) and GameManagerSettings.cpp (the "game" settings).
+// Each other job is a part with its own state: StrokeJudge, ProgressStore (the one writer of the progress
+// keys), BonusCadence, PlayAds, RemoveAdsPurchase, RatePrompt, LevelReports, ConnectionProbe, RemoteTuning.
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,8 +27,8 @@
 #include "gameplay/RemoteTuning.h"
 #include "gameplay/RemoveAdsPurchase.h"
 #include "gameplay/GameView.h"
-#include "gameplay/StrokeJudge.h"
 #include "gameplay/SdkControllerDeclarations.h"
+#include "gameplay/StrokeJudge.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
