@@ -48,9 +48,6 @@ class GameManager : public engine::Component {
 public:
     using EventParameters = LevelReports::EventParameters;
 
-    // The button click's sound effect, by index.
-    static constexpr int kButtonClickSound = 2;
-
     // What the scene builds for the controller; all but the reports are needed to play.
     struct Parts {
         GameData* gameData = nullptr;
@@ -147,9 +144,6 @@ public:
 
     // Puts the three judging handlers on the drawer's notifications, for the rest of this controller's life.
     void AddJudgingHandlers();
-    // Tests one accepted sample, and the line drawn to it from the stroke's previous one, against the draw
-    // area and the points (what the drawer's OnDraw reaches).
-    void JudgeSample(engine::Vector2 p);
 
 private:
     static constexpr int kLevelSolvedSound = 0;
@@ -200,6 +194,8 @@ private:
 
     // Judging.
     void BeginStroke(engine::Vector2 pressed);
+    // One accepted sample, while a stroke is under way on a level.
+    void JudgeSample(engine::Vector2 p);
     void Reach(Point* point);
     void JudgeStroke(engine::Vector2 end);
 
