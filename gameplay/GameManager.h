@@ -63,9 +63,6 @@ public:
     BonusLevel bonusLevel;
     float drawRange = 0.5f;  // the base catch radius in world units
 
-    // The advertising controller, found at start; none: there is no advertising.
-    SDK::Monetization::Ads::AdsController* ads = nullptr;
-
     // Play state.
     bool itsBonusLevel = false;  // from earning a bonus level until NextLevel
     int lastBonusLevel = 0;      // bonus levels earned since installation; persisted
@@ -205,7 +202,9 @@ private:
     Drawer* drawer = nullptr;
     engine::ParticleSystem* confetti = nullptr;
     Tutorial* tutorial = nullptr;
-    SDK::Analytics::AnalyticsController* analytics = nullptr;  // found at start; none: no remote tuning
+    // The SDK controllers, found at start; none: no advertising, no remote tuning.
+    SDK::Monetization::Ads::AdsController* ads = nullptr;
+    SDK::Analytics::AnalyticsController* analytics = nullptr;
     bool sortTutorialAlongCurve = true;  // configured, not read: each level carries its own flag
     bool firstShow = false;  // a bonus level has just been earned; its offer is still to come
     Level* currentLevel = nullptr;
