@@ -156,14 +156,18 @@ void BuildGame(engine::Scene& scene) {
     auto* game = controller->AddComponent<GameManager>();
     game->ReadSettings(engine::Setting<nlohmann::json>("/game", nlohmann::json::object()));
     LoadAssets(*game);
-    game->gameData = controller->AddComponent<GameData>(engine::Prefs());
+    auto* gameData = controller->AddComponent<GameData>(engine::Prefs());
     auto* review = controller->AddComponent<InAppReview>();
-    game->reports = std::make_unique<AnalyticsReports>();
-    game->drawer = StrokeCapture(scene, camera);
-    game->tutorial = TutorialMarker(scene);
-    game->confetti = Confetti(scene);
+    Drawer* drawer = StrokeCapture(scene, camera);
+    Tutorial* tutorial = TutorialMarker(scene);
+    engine::ParticleSystem* confetti = Confetti(scene);
     const UIGameView::Parts interface = BuildGameInterface(scene, review);
-    game->view = std::make_unique<UIGameView>(interface);
+    game->Configure({.gameData = gameData,
+                     .view = std::make_unique<UIGameView>(interface),
+                     .reports = std::make_unique<AnalyticsReports>(),
+                     .drawer = drawer,
+                     .confetti = confetti,
+                     .tutorial = tutorial});
     auto* probe = controller->AddComponent<GameProbeBinding>();
     probe->game = game;
     probe->ui = interface.ui;

@@ -5,9 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "gameplay/Drawer.h"
-#include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
+#include "gameplay/StrokeJudge.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -19,6 +18,7 @@ namespace {
 constexpr int kPoints = 12;
 constexpr int kAreaVertices = 24;
 constexpr int kSamples = 64;
+constexpr float kDrawRange = 0.5f;  // the game's base catch radius
 
 engine::Vector2 OnCircle(float radius, int index, int count) {
     const float angle = 2.0f * engine::math::kPi * static_cast<float>(index) / static_cast<float>(count);
@@ -43,16 +43,12 @@ void JudgeSamples(benchmark::State& state, const std::vector<engine::Vector2>& s
     Level* level = root->GetComponent<Level>();
     level->Init();
 
-    Drawer* drawer = scene.CreateObject("Drawer")->AddComponent<Drawer>();
-    GameManager* game = scene.CreateObject("GameManager")->AddComponent<GameManager>();
-    game->drawer = drawer;
-    game->SetCurrentLevel(level);
-    game->AddJudgingHandlers();
-    game->SetIsLevelStarted(true);
+    StrokeJudge judge([](Point* point) { point->SetIsChecked(true); });
+    judge.Begin(samples.front());
 
     std::size_t next = 0;
     for (auto _ : state) {
-        game->JudgeSample(samples[next]);
+        judge.Sample(*level, samples[next], kDrawRange);
         next = (next + 1) % samples.size();
         // Unreached again once a round, so every round reaches them (a few stores, well below the noise).
         if (reachesPoints && next == 0) {

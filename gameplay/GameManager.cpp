@@ -16,15 +16,14 @@
 
 using engine::Log;
 
-namespace {
-
-void Persist(const char* key, int value) {
-    engine::SettingsStore& prefs = engine::Prefs();
-    prefs.SetInt(key, value);
-    prefs.Save();
+void GameManager::Configure(Parts parts) {
+    gameData = parts.gameData;
+    view = std::move(parts.view);
+    reports = std::move(parts.reports);
+    drawer = parts.drawer;
+    confetti = parts.confetti;
+    tutorial = parts.tutorial;
 }
-
-}  // namespace
 
 // The analytics router and the advertising controller are the scene's single objects of their types;
 // without the router initialised the remote values are not applied in this run.
@@ -35,12 +34,13 @@ void GameManager::Start() {
     }
     analytics = gameObject().scene().FindObjectOfType<SDK::Analytics::AnalyticsController>();
     ads = gameObject().scene().FindObjectOfType<SDK::Monetization::Ads::AdsController>();
-    SetRateLevels();
+    remote_.Use(analytics);
+    reviewLevels = remote_.ReviewLevels();
     ReadProgress();
     SetLevels();
     SetAspectRatio();
     EnableInterstitialByConfig();
-    SetGameSession(engine::SaturatingAdd(StoredCount(PrefsKeys::GameSession), 1));
+    SetGameSession(engine::SaturatingAdd(progress_.Count(PrefsKeys::GameSession), 1));
     if (analytics && analytics->IsInitialized()) ApplyRemoteConfig();
     WireAdsAndPurchases();
     engine::Haptics::Initialize();
@@ -50,6 +50,21 @@ void GameManager::Start() {
     if (levelIndex < 0) Log::Warning("Stored levelIndex {0} is below 0; the level list starts over", levelIndex);
     if (levelIndex < 0 || levelIndex >= static_cast<int>(levels.size())) SetLevelIndex(0);
     SetLevel(levels[levelIndex], false);
+}
+
+void GameManager::ReportEvent(const std::string& key, const EventParameters& parameters) { reports_.Event(key, parameters); }
+
+void GameManager::ReportDesignEvent(const std::string& key, const EventParameters& parameters) {
+    reports_.DesignEvent(key, parameters);
+}
+
+void GameManager::ReportLevel(bool start, bool bonus) {
+    const LevelReports::Play play{.levelName = currentLevel->name(), .attempts = drawAttempts, .levelListSecond = level_list_second};
+    if (bonus) {
+        reports_.Special(start, lastBonusLevel, play, progress_);
+    } else {
+        reports_.Regular(start, completedLevels, play);
+    }
 }
 
 void GameManager::Update() {
@@ -71,18 +86,9 @@ const char* GameManager::MissingReference() const {
 
 // Straight into the fields: nothing is written back. A position below 0 is put right by Start.
 void GameManager::ReadProgress() {
-    lastBonusLevel = StoredCount(PrefsKeys::LastBonusLevel);
-    levelIndex = engine::Prefs().GetInt(PrefsKeys::LevelIndex);
-    completedLevels = StoredCount(PrefsKeys::CompletedLevels);
-}
-
-// Counts since installation cannot be negative: such a stored value counts from 0 (and is stored right
-// at its next change).
-int GameManager::StoredCount(const char* key) {
-    const int stored = engine::Prefs().GetInt(key);
-    if (stored >= 0) return stored;
-    Log::Warning("Stored {0} {1} is below 0; counting from 0", key, stored);
-    return 0;
+    lastBonusLevel = progress_.Count(PrefsKeys::LastBonusLevel);
+    levelIndex = progress_.Value(PrefsKeys::LevelIndex);
+    completedLevels = progress_.Count(PrefsKeys::CompletedLevels);
 }
 
 void GameManager::SetLevels() { levels = config.Levels.front().levels; }
@@ -96,29 +102,29 @@ void GameManager::SetAspectRatio() {
 }
 
 void GameManager::SetCurrentLevel(Level* level) {
-    SetCustomKey("current_level", level ? level->name() : "null");
+    reports_.SetCustomKey("current_level", level ? level->name() : "null");
     currentLevel = level;
 }
 
 void GameManager::SetIsLevelStarted(bool started) {
     if (started && !isLevelStarted && currentLevel) currentLevel->NotifyPlay();
-    SetCustomKey("is_level_started", engine::BoolText(started), false);
+    reports_.SetCustomKey("is_level_started", engine::BoolText(started), false);
     isLevelStarted = started;
 }
 
 void GameManager::SetLevelIndex(int value) {
-    Persist(PrefsKeys::LevelIndex, value);
+    progress_.Store(PrefsKeys::LevelIndex, value);
     levelIndex = value;
 }
 
 void GameManager::SetCompletedLevels(int value) {
-    Persist(PrefsKeys::CompletedLevels, value);
+    progress_.Store(PrefsKeys::CompletedLevels, value);
     completedLevels = value;
 }
 
 void GameManager::SetGameSession(int value) {
-    Persist(PrefsKeys::GameSession, value);
-    SetCustomKey("game_session", std::to_string(value));
+    progress_.Store(PrefsKeys::GameSession, value);
+    reports_.SetCustomKey("game_session", std::to_string(value));
     gameSession = value;
 }
 
@@ -126,11 +132,11 @@ void GameManager::SetGameSession(int value) {
 // game's flag and the advertising controller's copy are stored together. The controller's setter turns
 // interstitials back on with the other formats; the solved-level rule takes them off again at once.
 void GameManager::SetRemoveAds(bool value) {
-    engine::SettingsStore::WriteGroup flags(engine::Prefs());
-    Persist(PrefsKeys::RemoveAds, value ? 1 : 0);
+    const ProgressStore::Change flags(progress_);
+    progress_.StoreFlag(PrefsKeys::RemoveAds, value);
     if (ads) ads->SetRemoveAds(value);
     EnableInterstitialByConfig();
-    SetCustomKey("remove_ads", engine::BoolText(value));
+    reports_.SetCustomKey("remove_ads", engine::BoolText(value));
     removeAds = value;
     if (sessionStarted_) view->SetHintAdRequired(!value);
 }

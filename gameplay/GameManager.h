@@ -4,25 +4,31 @@
 // bonus level. It also reports the level progress to analytics. It reaches the interface only through its
 // view (GameView.h) and analytics only through its reports (GameReports.h), both handed in by the scene.
 //
-// Its parts live in GameManager.cpp (start-up, properties), GameManagerLevels.cpp (opening
-// levels), GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the strokes),
-// GameManagerReports.cpp (analytics) and GameManagerRewards.cpp (hint, bonus reward, remove-ads offer,
-// rate prompt).
-#include <functional>
+// Its sources: GameManager.cpp (start-up, properties, reports), GameManagerLevels.cpp (opening levels),
+// GameManagerCompletion.cpp (solving, the bonus decision), GameManagerJudging.cpp (the drawer's
+// notifications), GameManagerAds.cpp (the advertising and purchase decisions, hint and bonus rewards),
+// GameManagerRemote.cpp (applying the remote tuning) and GameManagerSettings.cpp (the "game" settings).
+// Each other job is a part with its own state: StrokeJudge, ProgressStore (the one writer of the progress
+// keys), BonusCadence, PlayAds, RemoveAdsPurchase, RatePrompt, LevelReports, ConnectionProbe, RemoteTuning.
 #include <memory>
-#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "gameplay/BonusLevel.h"
 #include "gameplay/Configuration.h"
+#include "gameplay/ConnectionProbe.h"
 #include "gameplay/GameReports.h"
+#include "gameplay/LevelReports.h"
+#include "gameplay/PlayAds.h"
+#include "gameplay/ProgressStore.h"
+#include "gameplay/RatePrompt.h"
+#include "gameplay/RemoteTuning.h"
+#include "gameplay/RemoveAdsPurchase.h"
 #include "gameplay/GameView.h"
-#include "gameplay/SegmentJudge.h"
 #include "gameplay/SdkControllerDeclarations.h"
+#include "gameplay/StrokeJudge.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
@@ -40,31 +46,22 @@ class Tutorial;
 
 class GameManager : public engine::Component {
 public:
-    // Analytics event parameters: an object of name → integer, text or boolean, in the order they are
-    // sent; null stands for no map.
-    using EventParameters = nlohmann::ordered_json;
+    using EventParameters = LevelReports::EventParameters;
 
-    // Sound effects by index.
-    static constexpr int kLevelSolvedSound = 0;
-    static constexpr int kButtonClickSound = 2;
-    static constexpr int kFailedStrokeSound = 3;
+    // What the scene builds for the controller; all but the reports are needed to play.
+    struct Parts {
+        GameData* gameData = nullptr;
+        std::unique_ptr<GameView> view = nullptr;        // the screens, side views and sounds
+        std::unique_ptr<GameReports> reports = nullptr;  // analytics; none: nothing is reported
+        Drawer* drawer = nullptr;
+        engine::ParticleSystem* confetti = nullptr;
+        Tutorial* tutorial = nullptr;
+    };
 
-    // Scene-configured references.
+    // Scene-configured data.
     Configuration config;
     BonusLevel bonusLevel;
-    GameData* gameData = nullptr;
-    std::unique_ptr<GameView> view;        // the screens, side views and sounds
-    std::unique_ptr<GameReports> reports;  // analytics; none: nothing is reported
     float drawRange = 0.5f;  // the base catch radius in world units
-    Drawer* drawer = nullptr;
-    engine::ParticleSystem* confetti = nullptr;
-    Tutorial* tutorial = nullptr;
-    bool sortTutorialAlongCurve = true;  // configured, not read: each level carries its own flag
-
-    // The SDK controllers, found at start; none: that service is not there.
-    SDK::Monetization::Ads::AdsController* ads = nullptr;
-    SDK::Monetization::IAP::IAPController* iap = nullptr;
-    SDK::Analytics::AnalyticsController* analytics = nullptr;
 
     // Play state.
     bool itsBonusLevel = false;  // from earning a bonus level until NextLevel
@@ -76,7 +73,6 @@ public:
     bool testInternetConnected = false;
     std::vector<std::string> levels;  // the regular level ids in play order
     int bonusLevelCount = 0;          // index, within the current bonus group, of the next level to open
-    bool firstShow = false;           // a bonus level has just been earned; its offer is still to come
 
     // Raised with the verdict of every judged stroke, before the level is completed or failed.
     engine::OwnedEvent<GameManager, bool> OnLevelJudged;
@@ -85,6 +81,8 @@ public:
 
     ~GameManager() override { StopAllCoroutines(); }  // its sequences touch members until they go
 
+    // Before Start; a controller given only a drawer judges strokes and plays no level.
+    void Configure(Parts parts);
     void Start() override;
     void Update() override;
 
@@ -101,22 +99,12 @@ public:
     // Turning it on raises the current level's OnPlay.
     void SetIsLevelStarted(bool started);
     int LevelIndex() const { return levelIndex; }
-    void SetLevelIndex(int value);  // persisted at once
     int CompletedLevels() const { return completedLevels; }
-    void SetCompletedLevels(int value);  // persisted at once
     int GameSession() const { return gameSession; }
-    void SetGameSession(int value);  // persisted at once
     bool RemoveAds() const { return removeAds; }
-    void SetRemoveAds(bool value);  // persisted at once
     bool InternetConnection() const { return internetConnection; }
-    // A change shows or hides the no-connection popup.
-    void SetInternetConnection(bool value);
     int DrawAttempts() const { return drawAttempts; }
 
-    // Camera half-height 6.25 on screens narrower than 9:16, else 5.
-    void SetAspectRatio();
-    // The first level set of the configuration.
-    void SetLevels();
     // Opens the level `id` of the regular list, or of the bonus folder when `bonus`.
     void SetLevel(const std::string& id, bool bonus);
     // The bonus group (lastBonusLevel − bonusCounters) modulo the group count: 0 the one earned next,
@@ -148,24 +136,31 @@ public:
     // true: opens the rate screen over the open screens; false: reopens what was open before.
     void ShowRateScreen(bool show);
 
-    // The rate prompt positions: `initial`, then, when `remind` > 0, 100 more at that distance; the series
-    // stops early rather than pass the integer range.
-    static std::vector<int> RateLevels(int initial, int remind);
-
     void ReportEvent(const std::string& key, const EventParameters& parameters = nullptr);
     void ReportDesignEvent(const std::string& key, const EventParameters& parameters = nullptr);
 
     // Puts the three judging handlers on the drawer's notifications, for the rest of this controller's life.
     void AddJudgingHandlers();
-    // Tests one accepted sample, and the line drawn to it from the stroke's previous one, against the draw
-    // area and the points (what the drawer's OnDraw reaches).
-    void JudgeSample(engine::Vector2 p);
 
 private:
+    static constexpr int kLevelSolvedSound = 0;
+    static constexpr int kFailedStrokeSound = 3;
+
+    // The stored properties, persisted at once.
+    void SetLevelIndex(int value);
+    void SetCompletedLevels(int value);
+    void SetGameSession(int value);
+    void SetRemoveAds(bool value);
+    // A change shows or hides the no-connection popup.
+    void SetInternetConnection(bool value);
+
     // Start-up.
+    // Camera half-height 6.25 on screens narrower than 9:16, else 5.
+    void SetAspectRatio();
+    // The first level set of the configuration.
+    void SetLevels();
     const char* MissingReference() const;
     void ReadProgress();
-    static int StoredCount(const char* key);
     void UpdateRemoveAdsButton();
 
     // Opening a level.
@@ -180,85 +175,56 @@ private:
     void DecideBonus(int solvedBefore);
     void FailStroke();
 
-    // The connection check.
-    void CheckConnectionOnce();
-    engine::Routine CheckConnection(std::string probeUrl);
-
     // Remote tuning.
-    // The typed remote value; a value that cannot be read as T keeps its default.
-    template <typename T>
-    T RemoteValue(const char* key) const;
     void ApplyRemoteConfig();
-    void SetRateLevels();
 
     // Advertising and purchases.
     void WireAdsAndPurchases();
     void OnAdsReady();
-    void OnPurchasesReady();
-    void OnPurchase(const std::string& productId, bool success);
-    bool IsPurchasedRemoveAds() const;
     void EnableInterstitialByConfig();
-    engine::Routine OpenNextLevelAfterInterstitial();
-    // The rewarded placement: requested with the loader shown, then shown when ready; not ready: the
-    // no-connection popup for a moment.
-    void ShowRewarded(std::function<void()> beforeShow, std::function<void(bool success, bool rewarded)> result);
-    void ShowConnectionPopupOnAd();
-    engine::Routine ConnectionPopup();
     void GiveHint(bool rewarded);
-    // Wraps a callback of an SDK controller so it is dropped once this controller is gone.
-    template <typename... Args>
-    std::function<void(Args...)> WhileAlive(std::function<void(Args...)> callback) const {
-        return [owner = LifetimeToken(), callback = std::move(callback)](Args... args) {
-            if (!owner.expired()) callback(args...);
-        };
-    }
 
-    // Rewards and the rate prompt.
     void ShowPoints();
-    void RateLevelOnCompleteClip(int level);
-    engine::Routine RatePrompt(int level);
-    engine::Routine ShowNextButtonWhenReopened();
 
-    // Reports. Custom keys are logged unless told otherwise.
-    void SetCustomKey(const std::string& key, const std::string& value, bool log = true);
-    void LevelStatusReport(bool start);
-    void SpecialLevelStatusReport(bool start);
-    void ReportProgression(bool start, const char* mode);
+    // The level in play started or solved.
+    void ReportLevel(bool start, bool bonus);
 
     // Judging.
     void BeginStroke(engine::Vector2 pressed);
-    void JudgeLineTo(engine::Vector2 p, std::span<const engine::Vector2> area);
-    float CatchRadius(const Point& point) const;
+    // One accepted sample, while a stroke is under way on a level.
+    void JudgeSample(engine::Vector2 p);
     void Reach(Point* point);
     void JudgeStroke(engine::Vector2 end);
-    bool StrokeSolvesLevel() const;
 
+    GameData* gameData = nullptr;
+    std::unique_ptr<GameView> view;
+    std::unique_ptr<GameReports> reports;
+    Drawer* drawer = nullptr;
+    engine::ParticleSystem* confetti = nullptr;
+    Tutorial* tutorial = nullptr;
+    // The SDK controllers, found at start; none: no advertising, no remote tuning.
+    SDK::Monetization::Ads::AdsController* ads = nullptr;
+    SDK::Analytics::AnalyticsController* analytics = nullptr;
+    bool sortTutorialAlongCurve = true;  // configured, not read: each level carries its own flag
+    bool firstShow = false;  // a bonus level has just been earned; its offer is still to come
     Level* currentLevel = nullptr;
     bool isLevelStarted = false;
     int levelIndex = 0;
     int completedLevels = 0;
-    bool isOutOfDrawArea = false;  // the stroke in progress has left the draw area
-    engine::Vector2 strokeFrom_;   // where the line drawn next starts: the press, then each accepted sample
-    SegmentJudge segment_;
-    // Reused from sample to sample, so judging allocates nothing once a stroke is under way.
-    struct Target {
-        Point* point;
-        engine::Vector2 at;
-        float radius;
-    };
-    std::vector<Target> unreached_;                        // the points not yet reached, where they are
-    std::vector<std::pair<double, Point*>> reachedAlong_;  // the points a line reaches, by place along it
-    engine::Vector2 strokeEnd_;    // the last sample of the last stroke ended, where a failed stroke may sound
+    LevelReports reports_{reports};
+    ProgressStore progress_;  // every progress key is written through it
+    RemoteTuning remote_;     // the analytics router's values, once found
+    ConnectionProbe connection_{*this, [this](bool connected) { SetInternetConnection(connected); }};
+    PlayAds playAds_{*this, ads, view};
+    RemoveAdsPurchase removeAdsPurchase_{[this](bool owned) { SetRemoveAds(owned); }, reports_};
+    RatePrompt ratePrompt_{*this, view, reviewLevels, progress_, [this] { view->ShowNextButton(itsBonusLevel); }};
+    StrokeJudge judge_{[this](Point* point) { Reach(point); }};
     int gameSession = 0;
     bool removeAds = false;
     int drawAttempts = 0;  // strokes ended on the current level
     bool internetConnection = true;
     bool sessionStarted_ = false;  // false: the scene left the controller unconfigured; it only judges
     engine::RoutineHandle progressBar_;
-    engine::RoutineHandle ratePrompt_;
-    engine::RoutineHandle connectionCheck_;
-    engine::RoutineHandle connectionPopup_;
-    engine::RoutineHandle nextButtonAfterRate_;
     std::vector<engine::Connection> sdkHooks_;
     std::vector<engine::Connection> judging_;
 };

@@ -1,5 +1,5 @@
-// The play loop's advertising: the interstitial between levels, the requests on every screen switch, the
-// interstitial gate, and the rewarded placement behind the hint and the bonus unlock.
+// The play loop's advertising decisions: the interstitial between levels, the requests on every screen
+// switch, the interstitial gate, the rewards of the hint and the bonus unlock, and the remove-ads offer.
 #include <fmt/format.h>
 
 #include "gameplay/GameManager.h"
@@ -8,28 +8,32 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Saturating.h"
 #include "sdk/ads/AdsController.h"
+#include "sdk/purchases/IAPController.h"
 
 using SDK::Monetization::Ads::AdType;
 
-namespace {
+void GameManager::WireAdsAndPurchases() {
+    if (ads && ads->IsInitialized()) {
+        OnAdsReady();
+    } else if (ads) {
+        sdkHooks_.push_back(ads->OnInitialized.Connect([this] { OnAdsReady(); }));
+    }
+    removeAdsPurchase_.Connect(SDK::Monetization::IAP::IAPController::Instance());
+}
 
-constexpr const char* kInterstitial = "DefaultInterstitial";
-constexpr const char* kRewarded = "DefaultRewarded";
-constexpr float kRewardedRequestSeconds = 3.0f;
-constexpr float kConnectionPopupSeconds = 2.0f;
-constexpr float kAfterInterstitialSeconds = 1.0f;
+void GameManager::BuyRemoveAds() { removeAdsPurchase_.Buy(); }
 
-}  // namespace
+void GameManager::UpdateRemoveAdsButton() { view->ShowRemoveAdsButton(!removeAds && removeAdsPurchase_.CanOffer()); }
 
 // The stored flag first, as soon as advertising is ready; the purchase controller's answer overrides it.
 void GameManager::OnAdsReady() {
     EnableInterstitialByConfig();
-    SetRemoveAds(engine::Prefs().GetInt(PrefsKeys::RemoveAds) != 0);
+    SetRemoveAds(progress_.Flag(PrefsKeys::RemoveAds));
     ads->RequestAll();
 }
 
 void GameManager::EnableInterstitialByConfig() {
-    if (ads) ads->EnableAd(AdType::Interstitial, completedLevels >= RemoteValue<int>("first_interstitial_show"));
+    if (ads) ads->EnableAd(AdType::Interstitial, completedLevels >= remote_.Value<int>("first_interstitial_show"));
 }
 
 void GameManager::OnScreenOpened() {
@@ -37,46 +41,14 @@ void GameManager::OnScreenOpened() {
     if (ads && ads->IsInitialized()) ads->RequestAll();
 }
 
-// An interstitial that is not shown does not hold the player back: the next level opens at once.
 void GameManager::NextLevel() {
     bonusLevelCount = 0;
     itsBonusLevel = false;
-    if (removeAds || !ads) {
+    if (removeAds) {
         OpenNextLevel();
         return;
     }
-    view->ShowAdLoader(true);
-    ads->Show(kInterstitial, WhileAlive(std::function<void(bool)>([this](bool success) {
-                  view->ShowAdLoader(false);
-                  if (success) {
-                      StartCoroutine(OpenNextLevelAfterInterstitial());
-                  } else {
-                      OpenNextLevel();
-                  }
-              })));
-}
-
-engine::Routine GameManager::OpenNextLevelAfterInterstitial() {
-    co_await engine::WaitForSeconds(kAfterInterstitialSeconds);
-    OpenNextLevel();
-}
-
-void GameManager::ShowRewarded(std::function<void()> beforeShow, std::function<void(bool, bool)> result) {
-    if (!ads) {
-        ShowConnectionPopupOnAd();
-        return;
-    }
-    view->ShowAdLoader(true);
-    auto ready = [this, beforeShow = std::move(beforeShow), result = std::move(result)](bool isReady) {
-        view->ShowAdLoader(false);
-        if (!isReady) {
-            ShowConnectionPopupOnAd();
-            return;
-        }
-        if (beforeShow) beforeShow();
-        ads->Show(kRewarded, WhileAlive(result));
-    };
-    ads->Request(kRewarded, kRewardedRequestSeconds, WhileAlive(std::function<void(bool)>(std::move(ready))));
+    playAds_.Interstitial([this] { OpenNextLevel(); });
 }
 
 void GameManager::TipForRewardedVideo() {
@@ -84,7 +56,7 @@ void GameManager::TipForRewardedVideo() {
         ShowPoints();
         return;
     }
-    ShowRewarded([this] { if (itsBonusLevel) ReportEvent("special_level_reward_watch"); },
+    playAds_.Rewarded([this] { if (itsBonusLevel) ReportEvent("special_level_reward_watch"); },
                  [this](bool /*success*/, bool rewarded) { GiveHint(rewarded); });
 }
 
@@ -96,25 +68,21 @@ void GameManager::GiveHint(bool rewarded) {
                                         {"reward", rewarded}};
     ReportEvent(key, parameters);
     ReportDesignEvent(key, parameters);
-    if (RemoteValue<bool>("hint_reward_end") && !rewarded) return;
+    if (remote_.Value<bool>("hint_reward_end") && !rewarded) return;
     if (currentLevel) ShowPoints();
 }
 
 // The remove-ads purchase does not skip this advertisement; without the reward the offer stays open.
 void GameManager::ShowBonusLevelReward() {
-    ShowRewarded(nullptr, [this](bool /*success*/, bool rewarded) {
+    playAds_.Rewarded(nullptr, [this](bool /*success*/, bool rewarded) {
         ReportEvent("reward_bonus", {{"level", currentLevel ? currentLevel->name() : "null"}, {"reward", rewarded}});
         if (rewarded) NextBonusLevel();
     });
 }
 
-void GameManager::ShowConnectionPopupOnAd() {
-    StopCoroutine(connectionPopup_);
-    connectionPopup_ = StartCoroutine(ConnectionPopup());
+void GameManager::ShowPoints() {
+    currentLevel->SetIsPointsVisible(true);
+    view->ShowHintButton(false);
 }
 
-engine::Routine GameManager::ConnectionPopup() {
-    view->ShowNoConnection(true);
-    co_await engine::WaitForSeconds(kConnectionPopupSeconds);
-    view->ShowNoConnection(false);
-}
+void GameManager::ShowRateScreen(bool show) { ratePrompt_.Show(show); }

@@ -1,5 +1,6 @@
 // The end of a judged stroke: a solved level stores its record, celebrates and decides whether a bonus
 // level is earned; a failed stroke only sounds, and only when it ended on the interface but off a button.
+#include "gameplay/BonusCadence.h"
 #include "gameplay/Drawer.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
@@ -13,24 +14,6 @@
 #include "platform/services/system/Haptics.h"
 
 using engine::Log;
-
-namespace {
-
-// The remainder with the sign of the dividend; a divisor of 0 leaves the dividend, −1 gives 0.
-int Remainder(int dividend, int divisor) {
-    if (divisor == 0) return dividend;
-    if (divisor == -1) return 0;
-    return dividend % divisor;
-}
-
-// Progress towards the next bonus level, in per cent, single precision. Without a positive cadence no
-// bonus level lies ahead, so there is no progress to show.
-float Percent(int solved, int cadence) {
-    if (cadence <= 0) return 0.0f;
-    return static_cast<float>(Remainder(solved, cadence)) / static_cast<float>(cadence) * 100.0f;
-}
-
-}  // namespace
 
 void GameManager::CompleteLevel(bool complete) {
     OnLevelJudged.Invoke(complete);
@@ -47,7 +30,7 @@ void GameManager::CompleteLevel(bool complete) {
 
 // The record, the position, the solved count and the bonus count of one solve reach the store together.
 void GameManager::SolveLevel() {
-    engine::SettingsStore::WriteGroup progress(engine::Prefs());
+    const ProgressStore::Change solve(progress_);
     SetIsLevelStarted(false);
     GameData::LevelData record = gameData->Load(currentLevel->name());
     record.completed = true;
@@ -60,10 +43,10 @@ void GameManager::SolveLevel() {
         // A bonus level leaves the regular position and the solved count alone.
         Celebrate();
         view->ShowLevelComplete();
-        SpecialLevelStatusReport(false);
+        ReportLevel(false, true);
         return;
     }
-    LevelStatusReport(false);
+    ReportLevel(false, false);
     DecideBonus(completedLevels);
     Celebrate();
     SetLevelIndex(levelIndex + 1);
@@ -79,12 +62,11 @@ void GameManager::Celebrate() {
 // Every levelToShowBonus-th solved regular level earns a bonus level, offered when the completion clip
 // ends; the others show how far the next one is.
 void GameManager::DecideBonus(int solvedBefore) {
-    const int cadence = levelToShowBonus;
-    const int solved = engine::SaturatingAdd(solvedBefore, 1);
-    if (Remainder(solved, cadence) != 0) {
+    const BonusCadence cadence(levelToShowBonus);
+    if (!cadence.Earns(solvedBefore)) {
         itsBonusLevel = false;
-        const float percents = Percent(solved, cadence);
-        const float oldPercent = Percent(solvedBefore, cadence);
+        const float percents = cadence.Percent(engine::SaturatingAdd(solvedBefore, 1));
+        const float oldPercent = cadence.Percent(solvedBefore);
         view->SetBonusProgress(oldPercent, percents);
         Log::Info("Percent {0} {1}", oldPercent, percents);
         view->ShowLevelComplete();
@@ -93,13 +75,12 @@ void GameManager::DecideBonus(int solvedBefore) {
     itsBonusLevel = true;
     firstShow = true;
     lastBonusLevel = engine::SaturatingAdd(lastBonusLevel, 1);
-    engine::SettingsStore& prefs = engine::Prefs();
-    prefs.SetInt(PrefsKeys::LastBonusLevel, lastBonusLevel);
-    prefs.Save();
+    progress_.Store(PrefsKeys::LastBonusLevel, lastBonusLevel);
 }
 
 void GameManager::FailStroke() {
-    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({strokeEnd_.x, strokeEnd_.y, 0.0f});
+    const engine::Vector2 end = judge_.StrokeEnd();
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({end.x, end.y, 0.0f});
     if (view->IsOverInterfaceOffButton({screen.x, screen.y})) view->PlaySound(kFailedStrokeSound);
 }
 

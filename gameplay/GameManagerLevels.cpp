@@ -1,6 +1,7 @@
 // Opening levels: the regular list, the bonus groups and the way from one level to the next.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gameplay/Drawer.h"
@@ -42,12 +43,9 @@ void GameManager::SetLevel(const std::string& id, bool bonus) {
     currentLevel->OnCompleteClip.RemoveAllListeners();
     currentLevel->OnCompleteClip.AddListener([this] { OnCompleteClip(); });
     EnableInterstitialByConfig();
-    CheckConnectionOnce();
-    if (bonus) {
-        SpecialLevelStatusReport(true);
-    } else {
-        LevelStatusReport(true);
-    }
+    connection_.Restart(config.InternetRequired,
+                        testInternetConnection ? std::optional<bool>(testInternetConnected) : std::nullopt);
+    ReportLevel(true, bonus);
 }
 
 bool GameManager::PlaceLevel(const engine::Template& level) {
@@ -102,13 +100,13 @@ void GameManager::PreviousLevel() {
 void GameManager::OpenNextLevel() {
     view->HideNextButton();
     SetLevel(levels[levelIndex], false);
-    RateLevelOnCompleteClip(levelIndex);
+    ratePrompt_.AfterLevel(levelIndex);
 }
 
 void GameManager::OpenNextLevel(const std::string& level) {
     view->HideNextButton();
     SetLevel(level, true);
-    RateLevelOnCompleteClip(levelIndex);
+    ratePrompt_.AfterLevel(levelIndex);
 }
 
 // The level opens before the count moves on, so its caption and progress bar are those of the old count.

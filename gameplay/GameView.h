@@ -16,6 +16,9 @@ class GameManager;
 
 class GameView {
 public:
+    // The sound effect every interface button plays, by index.
+    static constexpr int kButtonClickSound = 2;
+
     // What the game and level-complete screens show of the level opened.
     struct LevelScreens {
         int number = 0;               // the level's number, shown when its caption is empty

@@ -43,7 +43,7 @@ void UIGameView::Initialize(GameManager& controller) {
     parts_.review->Init(config.DeveloperEmail, config.AndroidStoreUrl, config.IosStoreUrl);
     sound_ = SoundManager::Instance;
     WireDebugElements(controller);
-    wiring_.push_back(parts_.ui->OnButtonClick.Connect([this] { sound_->PlaySound(GameManager::kButtonClickSound); }));
+    wiring_.push_back(parts_.ui->OnButtonClick.Connect([this] { sound_->PlaySound(GameView::kButtonClickSound); }));
     WireScreens(controller);
     WireViews(controller);
 }

@@ -72,17 +72,17 @@ TEST(GameSession, AFreshStartOpensTheFirstLevelWithItsPointsAndTheHint) {
     EXPECT_EQ(s.game().CompletedLevels(), 0);
     EXPECT_EQ(s.game().lastBonusLevel, 0);
     EXPECT_TRUE(s.game().CurrentLevel()->IsPointsVisible());
-    EXPECT_TRUE(s.game().tutorial->sr->enabled());
+    EXPECT_TRUE(s.Find<Tutorial>()->sr->enabled());
     EXPECT_EQ(s.Screens(), std::vector<std::string>{"GameScreen"});
     EXPECT_EQ(Caption(s), "Level 1");
     EXPECT_EQ(s.Events("level_start").size(), 1u);
 
     // The hint glides along the points until the first stroke begins.
-    const engine::Vector3 before = s.game().tutorial->sr->transform().position();
+    const engine::Vector3 before = s.Find<Tutorial>()->sr->transform().position();
     s.Seconds(0.5f);
-    EXPECT_NE(s.game().tutorial->sr->transform().position(), before);
+    EXPECT_NE(s.Find<Tutorial>()->sr->transform().position(), before);
     s.runner().Stroke({{0, 0}, {0.1f, 0}});
-    EXPECT_FALSE(s.game().tutorial->sr->enabled());
+    EXPECT_FALSE(s.Find<Tutorial>()->sr->enabled());
 
     ASSERT_TRUE(s.Restart());
     EXPECT_EQ(s.game().GameSession(), 2);
@@ -95,7 +95,7 @@ TEST(GameSession, SolvingPersistsThePositionTheCountAndTheLevelRecord) {
     EXPECT_EQ(s.Level(), "L2");
     EXPECT_EQ(s.prefs().GetInt(PrefsKeys::LevelIndex), 1);
     EXPECT_EQ(s.prefs().GetInt(PrefsKeys::CompletedLevels), 1);
-    const GameData::LevelData record = s.game().gameData->Load("L1");
+    const GameData::LevelData record = s.Find<GameData>()->Load("L1");
     EXPECT_TRUE(record.completed);
     EXPECT_EQ(record.attempts, 2);
     ASSERT_EQ(s.Events("level_end").size(), 1u);
@@ -126,7 +126,7 @@ TEST(GameSession, TheLastLevelLeadsBackToTheFirstPositionWithItsHint) {
     EXPECT_EQ(s.prefs().GetInt(PrefsKeys::CompletedLevels), 40);
     EXPECT_EQ(Caption(s), "Level 41");
     EXPECT_TRUE(s.game().CurrentLevel()->IsPointsVisible());
-    EXPECT_TRUE(s.game().tutorial->sr->enabled());
+    EXPECT_TRUE(s.Find<Tutorial>()->sr->enabled());
 }
 
 TEST(GameSession, EveryThirdSolvedLevelEarnsABonusAndTheOthersCountTowardsIt) {

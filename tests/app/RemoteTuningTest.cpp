@@ -56,9 +56,10 @@ TEST(RemoteTuning, TheNineValuesServedOnTheLoopbackAreAppliedAndSummedUpInReadin
     EXPECT_FALSE(game.config.InternetRequired);
     ASSERT_EQ(game.reviewLevels.size(), 101u);
     EXPECT_EQ((std::vector<int>(game.reviewLevels.begin(), game.reviewLevels.begin() + 3)), (std::vector<int>{5, 15, 25}));
-    ASSERT_NE(game.ads, nullptr);
-    EXPECT_EQ(game.ads->interstitialDelay, 30);
-    EXPECT_EQ(game.ads->interstitialAfterRewardedDelay, 10);
+    const auto* ads = s.Find<SDK::Monetization::Ads::AdsController>();  // the one the controller finds
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->interstitialDelay, 30);
+    EXPECT_EQ(ads->interstitialAfterRewardedDelay, 10);
 }
 
 TEST(RemoteTuning, SolvingLevelsOneToTwentyFiveSendsExactlyTheMilestones) {

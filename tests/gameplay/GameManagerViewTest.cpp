@@ -83,15 +83,17 @@ protected:
         game = controller->AddComponent<GameManager>();
         if (auto config = Configuration::Load(Configuration::DefaultFile())) game->config = std::move(*config);
         if (auto groups = BonusLevel::Load()) game->bonusLevel = std::move(*groups);
-        game->gameData = controller->AddComponent<GameData>(engine::Prefs());
-        game->drawer = scene.CreateObject("Drawer")->AddComponent<Drawer>();
-        game->drawer->cam = camera;
-        game->tutorial = scene.CreateObject("Tutorial")->AddComponent<Tutorial>();
-        game->tutorial->sr = scene.CreateObject("TutorialMarker")->AddComponent<engine::SpriteRenderer>();
-        game->confetti = scene.CreateObject("Confetti")->AddComponent<engine::ParticleSystem>();
+        auto* drawer = scene.CreateObject("Drawer")->AddComponent<Drawer>();
+        drawer->cam = camera;
+        auto* tutorial = scene.CreateObject("Tutorial")->AddComponent<Tutorial>();
+        tutorial->sr = scene.CreateObject("TutorialMarker")->AddComponent<engine::SpriteRenderer>();
         auto recorded = std::make_unique<RecordedView>();
         view = recorded.get();
-        game->view = std::move(recorded);
+        game->Configure({.gameData = controller->AddComponent<GameData>(engine::Prefs()),
+                         .view = std::move(recorded),
+                         .drawer = drawer,
+                         .confetti = scene.CreateObject("Confetti")->AddComponent<engine::ParticleSystem>(),
+                         .tutorial = tutorial});
         game->levelToShowBonus = cadence;  // no analytics router here to serve it
         Frames(1);
     }

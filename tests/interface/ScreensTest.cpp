@@ -126,9 +126,9 @@ protected:
         adNotLoaded->popup = Object("AdNotLoadedPopup", object);
         auto* noConnection = object->AddComponent<NoConnectionView>();
         noConnection->popup = Object("NoConnectionPopup", object);
-        manager->view = std::make_unique<UIGameView>(
-            UIGameView::Parts{.ui = ui, .adNotLoaded = adNotLoaded, .noConnectionView = noConnection, .review = review});
-        manager->reports = std::make_unique<AnalyticsReports>();
+        manager->Configure({.view = std::make_unique<UIGameView>(UIGameView::Parts{
+                                .ui = ui, .adNotLoaded = adNotLoaded, .noConnectionView = noConnection, .review = review}),
+                            .reports = std::make_unique<AnalyticsReports>()});
         manager->levels = {"NoSuchLevel"};
         manager->bonusLevel.bonusLevels = {Group("Under the sea", "Sea"), Group("In the sky", "Sky")};
         manager->lastBonusLevel = 2;  // the group earned last is the second

@@ -40,7 +40,7 @@ public:
         drawer->Enabled = true;
 
         game = world.scene().CreateObject("GameManager")->AddComponent<GameManager>();
-        game->drawer = drawer;
+        game->Configure({.drawer = drawer});
         game->AddJudgingHandlers();
         game->OnLevelJudged.AddListener([this](bool solved) { verdicts.push_back(solved); });
         world.Frame();

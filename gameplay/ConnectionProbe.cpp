@@ -1,0 +1,35 @@
+#include "gameplay/ConnectionProbe.h"
+
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/services/web/WebRequest.h"
+
+namespace {
+
+constexpr int kProbeTimeoutSeconds = 5;
+constexpr float kProbePauseSeconds = 1.0f;
+
+}  // namespace
+
+void ConnectionProbe::Restart(bool required, std::optional<bool> forced) {
+    host_.StopCoroutine(check_);
+    if (!required) {
+        answer_(true);
+        return;
+    }
+    check_ = host_.StartCoroutine(Probe(engine::Setting<std::string>("/connection/probeUrl", ""), forced));
+}
+
+// A connection error, a time-out or an HTTP error status counts as no connection.
+engine::Routine ConnectionProbe::Probe(std::string probeUrl, std::optional<bool> forced) {
+    bool connected = false;
+    do {
+        std::shared_ptr<engine::WebRequest> probe = engine::Engine::Get().web().Get(probeUrl, kProbeTimeoutSeconds);
+        co_await engine::WaitFor(probe);
+        connected = forced.value_or(probe->Result() == engine::WebResult::Success);
+        answer_(connected);
+        probe.reset();
+        co_await engine::WaitForSeconds(kProbePauseSeconds);
+    } while (!connected);
+}
