@@ -19,6 +19,7 @@
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"
 #include "sdk/analytics/RevenueEvent.h"
+#include "sdk/analytics/RevenueReporter.h"
 #include "sdk/analytics/StartupQueue.h"
 #include "sdk/analytics/remoteconfig/RemoteConfigValue.h"
 
@@ -76,7 +77,7 @@ public:
     // The most reports kept before start-up; the oldest one goes, with a warning, to make room.
     int delayedEventsLimit = 1000;
 
-    // ---- Revenue auto-reporting: its settings and handlers go here, defined in AnalyticsControllerRevenue.cpp ----
+    // ---- Revenue auto-reporting: its settings and handlers, defined in AnalyticsControllerRevenue.cpp ----
     using RevenueEvent = Analytics::RevenueEvent;
 
     // From the "analytics" settings section when the router is made.
@@ -105,13 +106,7 @@ public:
 private:
     static bool RevenueFlagSetting(const char* name);
     static std::vector<RevenueEvent> RevenueKeysSetting(const char* name);
-    // `fromAdMob`: the impression came through AdMob, whose impressions a linked Firebase counts itself.
-    void ReportAdRevenue(const Monetization::Ads::Placement* placement, const Monetization::Ads::Revenue& revenue,
-                         bool fromAdMob);
-    void ReportAdRevenueKeys(const Monetization::Ads::Revenue& revenue, bool fromAdMob);
-    void ReportIAPRevenueKeys(const Monetization::IAP::Product& product);
-    engine::Connection paidConnection_;
-    engine::Connection purchaseConnection_;
+    RevenueReporter revenue_{*this};
     // ---- end of revenue auto-reporting ------------------------------------------------------------
 
 public:
