@@ -2,8 +2,6 @@
 // engine's reactions, hiding and destroying.
 #include "sdk/ads/AdsController.h"
 
-#include <algorithm>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -33,7 +31,7 @@ void AdsController::SetPlacements(std::vector<Placement> placements) {
         engine::Log::Warning("Ads: the placements cannot change once the controller has started");
         return;
     }
-    placements_ = std::move(placements);
+    placements_.Replace(std::move(placements));
 }
 
 std::string AdsController::GetAdUnit(AdType adType) const {
@@ -100,8 +98,7 @@ void AdsController::WireAdapter() {
 }
 
 void AdsController::OnAdapterReady() {
-    currentPlacements_.clear();
-    for (AdType type : adProvider_->InitializedAdTypes()) currentPlacements_[type] = nullptr;
+    placements_.ResetCurrent(adProvider_->InitializedAdTypes());
     OnInitialized.Invoke();
     isInitialized_ = true;
     RequestAll();
@@ -121,42 +118,29 @@ std::string AdsController::GetAndroidAdvertiserId() {
 }
 
 Placement* AdsController::FindPlacement(const std::string& name) {
-    const auto found = std::find_if(placements_.begin(), placements_.end(),
-                                    [&name](const Placement& p) { return p.placement == name; });
-    if (found != placements_.end()) return &*found;
-    engine::Log::Warning("Placement '" + name + "' not found!");
-    OnGetNullPlacement.Invoke(name);
-    return nullptr;
+    Placement* placement = placements_.Find(name);
+    if (!placement) OnGetNullPlacement.Invoke(name);
+    return placement;
 }
 
 const Placement* AdsController::GetPlacement(const std::string& placement) { return FindPlacement(placement); }
 
 Placement* AdsController::CurrentPlacement(AdType type) {
-    const auto entry = currentPlacements_.find(type);
-    Placement* placement = entry != currentPlacements_.end() ? entry->second : nullptr;
+    Placement* placement = placements_.Current(type);
     if (!placement) OnGetNullCurrentPlacement.Invoke(type);
     return placement;
 }
 
 const Placement* AdsController::GetCurrentPlacement(AdType type) { return CurrentPlacement(type); }
 
-Placement* AdsController::Own(const Placement& placement) {
-    for (Placement& p : placements_) {
-        if (&p == &placement) return &p;
-    }
-    for (Placement& p : placements_) {
-        if (p.placement == placement.placement && p.type == placement.type) return &p;
-    }
-    engine::Log::Warning("Ads: '{0}' is not one of the configured placements", placement.placement);
-    return nullptr;
-}
+Placement* AdsController::Own(const Placement& placement) { return placements_.Own(placement); }
 
 void AdsController::Hide(const Placement& placement) {
     if (isInitialized_ && adProvider_) adProvider_->Hide(placement.type);
 }
 
 void AdsController::HideAll() {
-    for (const Placement& placement : placements_) Hide(placement);
+    for (const Placement& placement : placements_.All()) Hide(placement);
 }
 
 void AdsController::Destroy(const Placement& placement) {
@@ -164,7 +148,7 @@ void AdsController::Destroy(const Placement& placement) {
 }
 
 void AdsController::DestroyAll() {
-    for (const Placement& placement : placements_) Destroy(placement);
+    for (const Placement& placement : placements_.All()) Destroy(placement);
 }
 
 void AdsController::ShowMediationDebuger() {

@@ -6,7 +6,6 @@
 // so subscribers may compare addresses to tell placements apart. OnPaid passes a pointer because the
 // format of a paid impression may have no current placement.
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "sdk/ads/AdPacing.h"
 #include "sdk/ads/AdShowWait.h"
 #include "sdk/ads/AdTypes.h"
+#include "sdk/ads/PlacementTable.h"
 
 namespace SDK::Analytics {
 class AnalyticsController;
@@ -89,7 +89,7 @@ public:
     // Properties.
     const std::string& AdvertisingId() const { return advertisingId_; }
     void SetAdvertisingId(std::string id) { advertisingId_ = std::move(id); }
-    const std::vector<Placement>& Placements() const { return placements_; }
+    const std::vector<Placement>& Placements() const { return placements_.All(); }
     // Replaces the configured list; refused (with a warning) once Initialize has run, because the
     // records are handed out by reference.
     void SetPlacements(std::vector<Placement> placements);
@@ -197,13 +197,12 @@ private:
     void OnAdPaid(const Placement* placement, const Revenue& revenue);
 
     std::string advertisingId_;
-    std::vector<Placement> placements_;
+    PlacementTable placements_;
     bool setConsent_ = false;
     bool consentEnabled_ = false;
     float delayAppOpenTime_ = 0.0f;
     bool initialApppOpenShow_ = false;
     AdPacing pacing_;
-    std::map<AdType, Placement*> currentPlacements_;
     bool removeAds_ = false;
     std::vector<AdType> enabledAd_;
     std::vector<AdType> skipAd_;

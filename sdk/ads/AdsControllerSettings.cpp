@@ -24,7 +24,7 @@ void AdsController::Configure(const nlohmann::json& adsSettings) {
     section.Read("rewardedDelay", rewardedDelay);
     section.Read("interstitialAfterRewardedDelay", interstitialAfterRewardedDelay);
     section.Read("interstitialAfterAppOpenDelay", interstitialAfterAppOpenDelay);
-    std::vector<Placement> placements = placements_;
+    std::vector<Placement> placements = placements_.All();
     ReadPlacements(section, "placements", placements);
     SetPlacements(std::move(placements));
     section.Read("removeAds", removeAds_);

@@ -18,7 +18,7 @@ void AdsController::Request(const Placement& placement) {
     if (IsReady(*own)) return;
     if (adProvider_->IsReady(own->type)) return;
     if (AppOpenWindowHolds(*own)) return;
-    currentPlacements_[own->type] = own;
+    placements_.SetCurrent(*own);
     adProvider_->Request(own->type);
 }
 
@@ -29,7 +29,7 @@ void AdsController::Request(const std::string& placement) {
 
 void AdsController::RequestAll() {
     if (!isInitialized_) return;
-    for (const Placement& placement : placements_) Request(placement);
+    for (const Placement& placement : placements_.All()) Request(placement);
 }
 
 void AdsController::Request(const std::string& placement, float timeout, IsReadyCallback isReady) {
@@ -71,7 +71,7 @@ bool AdsController::HandOver(Placement& placement, const std::function<void()>& 
     if (!IsReady(placement)) return false;
     if (AppOpenWindowHolds(placement)) return false;
     if (IsTypeTwoOrAbove(placement.type)) delayAppOpenTime_ = kAppOpenWindowSeconds;
-    currentPlacements_[placement.type] = &placement;
+    placements_.SetCurrent(placement);
     if (IsRewardedType(placement.type)) showWait_.HandedOverRewarded(placement.type);
     adProvider_->Show(placement.type);
     if (callback) callback();

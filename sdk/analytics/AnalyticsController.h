@@ -16,9 +16,12 @@
 #include "platform/engine/Event.h"
 #include "sdk/SDKController.h"
 #include "sdk/ads/AdTypes.h"
+#include "sdk/analytics/AdEventReporter.h"
+#include "sdk/analytics/AnalyticsBackends.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"
 #include "sdk/analytics/RevenueEvent.h"
+#include "sdk/analytics/RevenueReporter.h"
 #include "sdk/analytics/StartupQueue.h"
 #include "sdk/analytics/remoteconfig/RemoteConfigValue.h"
 
@@ -33,13 +36,6 @@ struct Product;
 }  // namespace SDK::Monetization::IAP
 
 namespace SDK::Analytics {
-
-namespace Controllers {
-class FirebaseController;
-class FacebookController;
-class AppsFlyerController;
-class GAController;
-}  // namespace Controllers
 
 class AnalyticsController : public SDKController {
 public:
@@ -76,7 +72,7 @@ public:
     // The most reports kept before start-up; the oldest one goes, with a warning, to make room.
     int delayedEventsLimit = 1000;
 
-    // ---- Revenue auto-reporting: its settings and handlers go here, defined in AnalyticsControllerRevenue.cpp ----
+    // ---- Revenue auto-reporting: its settings and handlers, defined in AnalyticsControllerRevenue.cpp ----
     using RevenueEvent = Analytics::RevenueEvent;
 
     // From the "analytics" settings section when the router is made.
@@ -105,13 +101,7 @@ public:
 private:
     static bool RevenueFlagSetting(const char* name);
     static std::vector<RevenueEvent> RevenueKeysSetting(const char* name);
-    // `fromAdMob`: the impression came through AdMob, whose impressions a linked Firebase counts itself.
-    void ReportAdRevenue(const Monetization::Ads::Placement* placement, const Monetization::Ads::Revenue& revenue,
-                         bool fromAdMob);
-    void ReportAdRevenueKeys(const Monetization::Ads::Revenue& revenue, bool fromAdMob);
-    void ReportIAPRevenueKeys(const Monetization::IAP::Product& product);
-    engine::Connection paidConnection_;
-    engine::Connection purchaseConnection_;
+    RevenueReporter revenue_{*this};
     // ---- end of revenue auto-reporting ------------------------------------------------------------
 
 public:
@@ -145,10 +135,10 @@ public:
     engine::OwnedEvent<AnalyticsController> OnFetchRemoteConfig;
 
     // The back-ends, each null until its step of the start-up.
-    Controllers::FirebaseController* FirebaseController() const { return firebase_; }
-    Controllers::FacebookController* FacebookController() const { return facebook_; }
-    Controllers::AppsFlyerController* AppsFlyerController() const { return appsFlyer_; }
-    Controllers::GAController* GameAnalyticsController() const { return gameAnalytics_; }
+    Controllers::FirebaseController* FirebaseController() const { return backends_.Firebase(); }
+    Controllers::FacebookController* FacebookController() const { return backends_.Facebook(); }
+    Controllers::AppsFlyerController* AppsFlyerController() const { return backends_.AppsFlyer(); }
+    Controllers::GAController* GameAnalyticsController() const { return backends_.GameAnalytics(); }
 
     const std::deque<DelayedEvent>& DelayedEvents() const { return startupQueue_.Events(); }
 
@@ -212,15 +202,10 @@ private:
     engine::Routine InitializationSequence();
     // Waits until `ready` holds, at most startupTimeoutSeconds, with an error line naming `what` after that.
     engine::Routine WaitForStartup(std::string what, std::function<bool()> ready);
-    void StartFirebase();
-    void StartFacebook();
-    void StartAppsFlyerAndGameAnalytics();
     void CompleteInitialization();
     // Subscribes to the handed controllers, in place of any subscriptions before.
     void ConnectControllers();
     void ConnectAds(Monetization::Ads::AdsController& ads);
-    // The automatic ad event of that type and action ("upload", "run", ...).
-    void ReportAdEvent(Monetization::Ads::AdType type, const char* action, EventParameters parameters = std::nullopt);
 
     // Report paths
     bool IsGuarded(const std::string& key) const;
@@ -230,14 +215,10 @@ private:
     bool isInitialized_ = false;
     bool isFetchedRemoteConfig_ = false;
     engine::RoutineHandle sequence_;
-    Controllers::FirebaseController* firebase_ = nullptr;
-    Controllers::FacebookController* facebook_ = nullptr;
-    Controllers::AppsFlyerController* appsFlyer_ = nullptr;
-    Controllers::GAController* gameAnalytics_ = nullptr;
+    AnalyticsBackends backends_{*this};
     Handed<Monetization::Ads::AdsController> ads_;
     Handed<Monetization::IAP::IAPController> iap_;
-    engine::Connection fetchConnection_;
-    std::vector<engine::Connection> adConnections_;
+    AdEventReporter adEvents_{*this};
     StartupQueue startupQueue_;
 };
 

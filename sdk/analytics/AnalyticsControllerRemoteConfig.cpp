@@ -31,12 +31,12 @@ TypedValue AnalyticsController::ReadRemoteConfig(const RemoteConfigValue& value,
             fmt::format("Remote value with key: {0} has type {1}!", value.Key(), RemoteConfig::TypeName(declared)));
     }
     // Until the service holds the defaults it would answer zeros: the declared default is the answer.
-    if (!firebase_ || !firebase_->HasRegisteredDefaults()) return declared;
+    if (!FirebaseController() || !FirebaseController()->HasRegisteredDefaults()) return declared;
     const std::string& key = value.Key();
-    if (std::holds_alternative<bool>(declared)) return firebase_->GetRemoteConfigBoolean(key);
-    if (std::holds_alternative<int32_t>(declared)) return firebase_->GetRemoteConfigInteger(key);
-    if (std::holds_alternative<double>(declared)) return firebase_->GetRemoteConfigDouble(key);
-    return firebase_->GetRemoteConfigString(key);
+    if (std::holds_alternative<bool>(declared)) return FirebaseController()->GetRemoteConfigBoolean(key);
+    if (std::holds_alternative<int32_t>(declared)) return FirebaseController()->GetRemoteConfigInteger(key);
+    if (std::holds_alternative<double>(declared)) return FirebaseController()->GetRemoteConfigDouble(key);
+    return FirebaseController()->GetRemoteConfigString(key);
 }
 
 }  // namespace SDK::Analytics

@@ -40,21 +40,15 @@ void AnalyticsController::ReportEvent(bool autoEvent, const std::string& key, Ev
         return;
     }
     if (!autoEvent && IsGuarded(key)) return;
-    if (firebase_) firebase_->ReportEvent(key, parameters);
-    if (facebook_) facebook_->ReportEvent(key, parameters);
+    if (FirebaseController()) FirebaseController()->ReportEvent(key, parameters);
+    if (FacebookController()) FacebookController()->ReportEvent(key, parameters);
     engine::Log::Info(ReportLine(key, parameters));
 }
 
 bool AnalyticsController::IsGuarded(const std::string& key) const {
-    if (debugAdEventKeys && key.starts_with("ad_")) {
-        for (const auto& [type, name] : *debugAdEventKeys) {
-            for (const char* action : {"upload", "run", "click", "end", "error"}) {
-                if (key == "ad_" + name + "_" + action) {
-                    engine::Log::Warning("Analytics Prevent duplicate debug Ad key " + key + "!");
-                    return true;
-                }
-            }
-        }
+    if (adEvents_.IsAdEventKey(key)) {
+        engine::Log::Warning("Analytics Prevent duplicate debug Ad key " + key + "!");
+        return true;
     }
     const bool reserved = std::find(reservedRevenueEvents.begin(), reservedRevenueEvents.end(), key) !=
                           reservedRevenueEvents.end();
@@ -67,7 +61,7 @@ bool AnalyticsController::IsGuarded(const std::string& key) const {
 
 void AnalyticsController::ToGameplay(const std::string& name, std::function<void(Controllers::GAController&)> call) {
     if (startupQueue_.GameplayReady()) {
-        call(*gameAnalytics_);
+        call(*GameAnalyticsController());
         return;
     }
     if (!handleEventsBeforeInitialization) {
@@ -134,7 +128,7 @@ void AnalyticsController::SetCustomKey(const std::string& key, const std::string
         engine::Log::Warning(kNotInitialized);
         return;
     }
-    if (firebase_) firebase_->SetCustomKey(key, value, log);
+    if (FirebaseController()) FirebaseController()->SetCustomKey(key, value, log);
 }
 
 }  // namespace SDK::Analytics
