@@ -25,16 +25,6 @@
 #include "sdk/analytics/StartupQueue.h"
 #include "sdk/analytics/remoteconfig/RemoteConfigValue.h"
 
-namespace SDK::Monetization::Ads {
-class AdsController;
-struct Placement;
-struct Revenue;
-}  // namespace SDK::Monetization::Ads
-namespace SDK::Monetization::IAP {
-class IAPController;
-struct Product;
-}  // namespace SDK::Monetization::IAP
-
 namespace SDK::Analytics {
 
 class AnalyticsController : public SDKController {
