@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -24,6 +25,14 @@ constexpr const char* kSolveOne =
 // File permissions do not hold back root: then the game runs as the unprivileged user.
 std::string Unprivileged() { return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""; }
 
+// That user must reach the game and its resources: a checkout inside a folder only its owner may enter
+// (as `mktemp -d` makes) cannot be played that way.
+bool UnprivilegedCanPlay() {
+    const std::string probe = Unprivileged() + "test -x " + PENSTROKE_BINARY_DIR + "/penstroke -a -r " +
+                              PENSTROKE_RESOURCES + "/Settings.json";
+    return std::system(probe.c_str()) == 0;
+}
+
 std::map<std::string, std::string> Contents(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -43,6 +52,7 @@ void SetWritable(const fs::path& folder, bool writable) {
 }
 
 TEST(ReadOnlyData, PlaysTheStoredLevelAndLeavesTheFilesAlone) {
+    if (!UnprivilegedCanPlay()) GTEST_SKIP() << "the unprivileged user cannot reach the game's build and resources";
     testsupport::TempFolder dir;
     const fs::path data = dir / "data";
     const GameRun first = RunGame(dir, kSolveOne, "--headless", "first");
@@ -67,6 +77,7 @@ TEST(ReadOnlyData, PlaysTheStoredLevelAndLeavesTheFilesAlone) {
 }
 
 TEST(ReadOnlyData, APurchaseMadeBeforeIsStillOwned) {
+    if (!UnprivilegedCanPlay()) GTEST_SKIP() << "the unprivileged user cannot reach the game's build and resources";
     testsupport::TempFolder dir;
     const GameRun bought = RunGame(dir, R"({"actions": [{"wait": 1}, {"tap": "PlayButton"}, {"wait": 3},
         {"tap": "NoAdsButton"}, {"frames": 5}, {"tap": "StoreBuyButton"}, {"wait": 0.5}]})", "--headless", "buy");
