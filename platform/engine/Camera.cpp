@@ -40,12 +40,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 Camera* Camera::main() {
-    Scene* scene = Scene::Current();
-    if (!scene) return nullptr;
-    for (Camera* camera : scene->FindObjectsOfType<Camera>()) {
-        if (camera->isActiveAndEnabled()) return camera;
-    }
-    return nullptr;
+    const Scene* scene = Scene::Current();
+    return scene ? scene->FindActiveAndEnabled<Camera>() : nullptr;
 }
 
 }  // namespace engine

@@ -40,12 +40,8 @@ void EventSystem::Forget(const DragHandler* handler) {
 }
 
 EventSystem* EventSystem::current() {
-    Scene* scene = Scene::Current();
-    if (!scene) return nullptr;
-    for (EventSystem* system : scene->FindObjectsOfType<EventSystem>()) {
-        if (system->isActiveAndEnabled()) return system;
-    }
-    return nullptr;
+    const Scene* scene = Scene::Current();
+    return scene ? scene->FindActiveAndEnabled<EventSystem>() : nullptr;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {

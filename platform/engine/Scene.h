@@ -44,6 +44,13 @@ public:
         }
         return found;
     }
+    // The first active and enabled component of the type (the main camera, the current event system), or null.
+    template <typename T> T* FindActiveAndEnabled() const {
+        for (T* t : FindObjectsOfType<T>()) {
+            if (t->isActiveAndEnabled()) return t;
+        }
+        return nullptr;
+    }
 
     void Update();      // Start, Update, delayed calls, sequences, LateUpdate
     void EndOfFrame();  // end-of-frame sequences, then removal
