@@ -66,16 +66,19 @@ Vector2 ScrollRect::ClampOffset() const {
     return offset;
 }
 
-Vector2 ScrollRect::normalizedPosition() const {
-    if (!content) return {};
+ScrollRect::Travel ScrollRect::ContentTravel() const {
     const Rect view = ViewRect();
     const Bounds b = ContentBounds(view);
-    const Vector2 viewMin = {view.x, view.y};
-    const Vector2 viewSize = {view.width, view.height};
+    return {{view.x, view.y}, b.min, b.max - b.min - Vector2{view.width, view.height}};
+}
+
+Vector2 ScrollRect::normalizedPosition() const {
+    if (!content) return {};
+    const Travel travel = ContentTravel();
     Vector2 position;
     for (int axis = 0; axis < 2; ++axis) {
-        const float span = Along(b.max, axis) - Along(b.min, axis) - Along(viewSize, axis);
-        const float from = Along(viewMin, axis) - Along(b.min, axis);
+        const float span = Along(travel.span, axis);
+        const float from = Along(travel.viewMin, axis) - Along(travel.contentMin, axis);
         Along(position, axis) = std::fabs(span) < 1e-3f ? (from > 0.0f ? 1.0f : 0.0f) : from / span;
     }
     return position;
@@ -83,15 +86,11 @@ Vector2 ScrollRect::normalizedPosition() const {
 
 void ScrollRect::SetNormalizedPosition(Vector2 position) {
     if (!content) return;
-    const Rect view = ViewRect();
-    const Bounds b = ContentBounds(view);
-    const Vector2 viewMin = {view.x, view.y};
-    const Vector2 viewSize = {view.width, view.height};
+    const Travel travel = ContentTravel();
     Vector2 offset;
     for (int axis = 0; axis < 2; ++axis) {
-        const float span = Along(b.max, axis) - Along(b.min, axis) - Along(viewSize, axis);
-        const float wantedMin = Along(viewMin, axis) - Along(position, axis) * span;
-        Along(offset, axis) = wantedMin - Along(b.min, axis);
+        const float wantedMin = Along(travel.viewMin, axis) - Along(position, axis) * Along(travel.span, axis);
+        Along(offset, axis) = wantedMin - Along(travel.contentMin, axis);
     }
     MoveContent(offset);
 }

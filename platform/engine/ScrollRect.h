@@ -37,6 +37,13 @@ private:
     bool Scrolls(int axis) const { return axis == 0 ? horizontal : vertical; }
     Rect ViewRect() const;
     Bounds ContentBounds(Rect view) const;  // grown to the view's size about the content's pivot
+    // The view's and the content's lower edges, and how far the content reaches past the view.
+    struct Travel {
+        Vector2 viewMin;
+        Vector2 contentMin;
+        Vector2 span;
+    };
+    Travel ContentTravel() const;
     Vector2 ContentScale() const;           // screen pixels per content unit
     void MoveContent(Vector2 screenOffset);
     Vector2 ClampOffset() const;            // screen offset that brings the content back into range
