@@ -90,14 +90,22 @@ std::optional<std::string> OptionalString(const nlohmann::json& data, const char
     return it->get<std::string>();
 }
 
-bool ReadEvents(AnimationClip& clip, const nlohmann::json& data, std::string_view what) {
-    const auto it = data.find("events");
-    if (it == data.end()) return true;
+// The list under `key`, empty when there is none; null, with an error line, when it is not a list.
+const nlohmann::json* OptionalList(const nlohmann::json& data, const char* key, std::string_view what) {
+    static const nlohmann::json kNone = nlohmann::json::array();
+    const auto it = data.find(key);
+    if (it == data.end()) return &kNone;
     if (!it->is_array()) {
-        Log::Error("Clip in {0}: \"events\" is not a list", what);
-        return false;
+        Log::Error("Clip in {0}: \"{1}\" is not a list", what, key);
+        return nullptr;
     }
-    for (const auto& e : *it) {
+    return &*it;
+}
+
+bool ReadEvents(AnimationClip& clip, const nlohmann::json& data, std::string_view what) {
+    const nlohmann::json* events = OptionalList(data, "events", what);
+    if (!events) return false;
+    for (const auto& e : *events) {
         const auto time = e.is_object() ? OptionalNumber(e, "time", 0.0f) : std::nullopt;
         const auto name = e.is_object() ? OptionalString(e, "functionName") : std::nullopt;
         if (!time || !name || name->empty()) {
@@ -110,13 +118,9 @@ bool ReadEvents(AnimationClip& clip, const nlohmann::json& data, std::string_vie
 }
 
 bool ReadCurves(AnimationClip& clip, const nlohmann::json& data, std::string_view what) {
-    const auto it = data.find("curves");
-    if (it == data.end()) return true;
-    if (!it->is_array()) {
-        Log::Error("Clip in {0}: \"curves\" is not a list", what);
-        return false;
-    }
-    for (const auto& c : *it) {
+    const nlohmann::json* curves = OptionalList(data, "curves", what);
+    if (!curves) return false;
+    for (const auto& c : *curves) {
         const auto path = c.is_object() ? OptionalString(c, "path") : std::nullopt;
         const auto property = c.is_object() ? OptionalString(c, "property") : std::nullopt;
         if (!path || !property || property->empty() || !c.contains("keys")) {
