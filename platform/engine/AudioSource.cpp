@@ -1,19 +1,12 @@
 #include "platform/engine/AudioSource.h"
 
 #include "platform/engine/AudioBackend.h"
+#include "platform/engine/Serial.h"
 #include "platform/engine/ServiceRegistry.h"
 
 namespace engine {
-namespace {
 
-int NextChannel() {
-    static int next = 0;
-    return ++next;
-}
-
-}  // namespace
-
-AudioSource::AudioSource() : channel_(NextChannel()) {}
+AudioSource::AudioSource() : channel_(NextSerial<AudioSource, int>()) {}
 
 AudioSource::~AudioSource() { Service<AudioBackend>().Stop(channel_); }
 

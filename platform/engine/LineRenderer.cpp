@@ -3,19 +3,12 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Serial.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {
-namespace {
 
-uint64_t NextLineSerial() {
-    static uint64_t last = 0;
-    return ++last;
-}
-
-}  // namespace
-
-LineRenderer::LineRenderer() : serial_(NextLineSerial()) {}
+LineRenderer::LineRenderer() : serial_(NextSerial<LineRenderer>()) {}
 
 void LineRenderer::Changed(int firstIndex) {
     ++revision_;
