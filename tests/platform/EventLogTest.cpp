@@ -85,16 +85,23 @@ std::vector<std::string> DurableNames(const std::filesystem::path& database) {
     return names;
 }
 
+// The settings and the event log on one database, the log joining each settings commit.
+class EventLogBesideSettings : public ::testing::Test {
+protected:
+    EventLogBesideSettings() { store.SetCommitCompanion(&log); }
+    ~EventLogBesideSettings() override { store.SetCommitCompanion(nullptr); }
+
+    testsupport::TempFolder dir;
+    const std::filesystem::path database = dir / "settings.sqlite";
+    engine::SettingsStore store{database};
+    engine::EventLog log{database};
+};
+
 }  // namespace
 
 // A mark stored for a report (a purchase's revenue, a replayed start-up event) must not reach the disk
 // before the report: the settings commit takes the events appended so far with it.
-TEST(EventLog, ASettingsCommitTakesTheEventsAppendedBeforeIt) {
-    testsupport::TempFolder dir;
-    const auto database = dir / "settings.sqlite";
-    engine::SettingsStore store(database);
-    engine::EventLog log(database);
-    store.SetCommitCompanion(&log);
+TEST_F(EventLogBesideSettings, ASettingsCommitTakesTheEventsAppendedBeforeIt) {
     log.Append({"analytics", "event", "iap_revenue"});
     EXPECT_TRUE(DurableNames(database).empty()) << "not before a flush or a commit";
     {
@@ -108,17 +115,11 @@ TEST(EventLog, ASettingsCommitTakesTheEventsAppendedBeforeIt) {
     log.Flush();
     EXPECT_EQ(DurableNames(database), (std::vector<std::string>{"iap_revenue", "app_revenue", "level_start"}))
         << "each event once";
-    store.SetCommitCompanion(nullptr);
 }
 
 // The events' table gone (another writer, a damaged file): the settings change is still committed, with
 // a warning, and the events stay in the log's own hands.
-TEST(EventLog, ASettingsCommitGoesOnWhenTheEventsCannotJoinIt) {
-    testsupport::TempFolder dir;
-    const auto database = dir / "settings.sqlite";
-    engine::SettingsStore store(database);
-    engine::EventLog log(database);
-    store.SetCommitCompanion(&log);
+TEST_F(EventLogBesideSettings, ASettingsCommitGoesOnWhenTheEventsCannotJoinIt) {
     engine::Log::ClearCapture();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(database.string().c_str(), &db), SQLITE_OK);
@@ -129,5 +130,4 @@ TEST(EventLog, ASettingsCommitGoesOnWhenTheEventsCannotJoinIt) {
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Settings commit goes on without its companion rows"));
     EXPECT_EQ(engine::SettingsStore(database).GetInt("removeAds"), 1);
     EXPECT_EQ(log.Events().size(), 1u);
-    store.SetCommitCompanion(nullptr);
 }
