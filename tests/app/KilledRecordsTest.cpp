@@ -15,14 +15,17 @@
 #include "platform/services/eventlog/EventLog.h"
 #include "platform/services/store/ReceiptVault.h"
 #include "sdk/analytics/AnalyticsController.h"
-#include "sdk/purchases/IAPController.h"
 #include "support/FrozenFolders.h"
 #include "support/GameSession.h"
+#include "support/PurchaseSession.h"
 
 using nlohmann::json;
+using testsupport::BuyRemoveAds;
 using testsupport::FaultInjectingVfs;
 using testsupport::FrozenFolders;
 using testsupport::GameSession;
+using testsupport::PurchaseReportSettings;
+using testsupport::RouterListensToPurchases;
 namespace fs = std::filesystem;
 
 namespace {
@@ -72,29 +75,12 @@ bool Logged(const std::string& text) {
     return false;
 }
 
-// The store is up and the router listens to its purchases (its last start-up step, after its bound on
-// finding the advertising controller).
-bool PurchasesReported(GameSession& s) {
-    const bool up = s.StepUntil([] {
-        const auto* iap = SDK::Monetization::IAP::IAPController::Instance();
-        const auto* router = SDK::Analytics::AnalyticsController::Instance();
-        return iap && iap->IsInitialized() && router && router->IsInitialized();
-    });
-    s.Seconds(1.5f);
-    return up;
-}
-
-json PurchaseSettings() {
-    return {{"store", {{"purchaseAnswer", "confirm"}}},
-            {"analytics", {{"autoReportRevenueConverter", false}, {"startupTimeoutSeconds", 1}}}};
-}
-
 TEST(KilledRecords, APurchaseKilledAtAnyWriteIsDeliveredAndReportedExactlyOnce) {
     FaultInjectingVfs vfs;
-    GameSession s(PurchaseSettings());
-    ASSERT_TRUE(PurchasesReported(s));
+    GameSession s(PurchaseReportSettings());
+    ASSERT_TRUE(RouterListensToPurchases(s));
     FrozenFolders frozen(vfs);
-    ASSERT_TRUE(s.runner().Load(R"({"actions": [{"tap": "NoAdsButton"}, {"wait": 0.5}]})") && s.runner().Run());
+    ASSERT_TRUE(BuyRemoveAds(s));
     frozen.Stop();
     ASSERT_TRUE(s.game().RemoveAds());
     const PurchaseRecords once = Stored(s);
@@ -106,7 +92,7 @@ TEST(KilledRecords, APurchaseKilledAtAnyWriteIsDeliveredAndReportedExactlyOnce) 
         bought += charged;
         const std::string at = "killed right after: " + copy.afterLine;
         ASSERT_TRUE(s.RestartOn(copy.folder)) << at;
-        ASSERT_TRUE(PurchasesReported(s)) << at;
+        ASSERT_TRUE(RouterListensToPurchases(s)) << at;
         ASSERT_TRUE(s.StepUntil([] { return Logged("IAP restored."); })) << at;
         s.Frames(5);
         EXPECT_EQ(s.game().RemoveAds(), charged) << at;

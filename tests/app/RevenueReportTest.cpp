@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "gameplay/GameManager.h"
-#include "sdk/analytics/AnalyticsController.h"
-#include "sdk/purchases/IAPController.h"
 #include "support/GameSession.h"
+#include "support/PurchaseSession.h"
 
 using nlohmann::json;
+using testsupport::BuyRemoveAds;
 using testsupport::GameSession;
+using testsupport::PurchaseReportSettings;
+using testsupport::RouterListensToPurchases;
 
 namespace {
 
@@ -32,26 +34,12 @@ bool Logged(const std::string& start) {
     return false;
 }
 
-// Past the router's last start-up step, where it starts listening to purchases: the store is up, and
-// the router has had longer than its start-up bound to find the advertising controller.
-bool RouterListensToPurchases(GameSession& session) {
-    const bool up = session.StepUntil([] {
-        const auto* iap = SDK::Monetization::IAP::IAPController::Instance();
-        const auto* router = SDK::Analytics::AnalyticsController::Instance();
-        return iap && iap->IsInitialized() && router && router->IsInitialized();
-    });
-    session.Seconds(1.5f);
-    return up;
-}
-
 }  // namespace
 
 TEST(RevenueReport, ABoughtProductIsReportedOnceAndNotAgainAtTheNextStart) {
-    // No conversion, so the price goes out as the store gave it; the router does not wait long for advertising.
-    GameSession session(json{{"store", {{"purchaseAnswer", "confirm"}}},
-                             {"analytics", {{"autoReportRevenueConverter", false}, {"startupTimeoutSeconds", 1}}}});
+    GameSession session(PurchaseReportSettings());
     ASSERT_TRUE(RouterListensToPurchases(session));
-    ASSERT_TRUE(session.runner().Load(R"({"actions": [{"tap": "NoAdsButton"}, {"wait": 0.5}]})") && session.runner().Run());
+    ASSERT_TRUE(BuyRemoveAds(session));
 
     std::vector<std::string> keys;
     for (const auto& event : Sent(session, "analytics", "event")) {
@@ -105,12 +93,10 @@ TEST(RevenueReport, ADamagedPurchaseRecordIsReplacedAndTheRevenueReportedOnce) {
         for (const std::string& stored : {std::string("LS.1"), std::string(R"({"LS.1": true})"), deep}) {
             const std::string what = std::string(key) + " = " + stored.substr(0, 20);
             const std::string line = std::string("Stored ") + key + " is not a list of transactions; replaced";
-            GameSession session(json{{"store", {{"purchaseAnswer", "confirm"}}},
-                                     {"analytics", {{"autoReportRevenueConverter", false}, {"startupTimeoutSeconds", 1}}}});
+            GameSession session(PurchaseReportSettings());
             ASSERT_TRUE(RouterListensToPurchases(session));
             session.prefs().SetString(key, stored);
-            ASSERT_TRUE(session.runner().Load(R"({"actions": [{"tap": "NoAdsButton"}, {"wait": 0.5}]})") &&
-                        session.runner().Run());
+            ASSERT_TRUE(BuyRemoveAds(session));
             EXPECT_EQ(PurchaseRevenueStored(session), 2u) << what;
             EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, line)) << what;
             EXPECT_EQ(session.prefs().GetString(key), R"(["LS.1"])") << what;
