@@ -13,17 +13,8 @@ using testsupport::AdsWorld;
 
 namespace {
 
-// A started controller whose interstitial, rewarded and app-open ads are loaded.
-struct Started : AdsWorld {
-    explicit Started(const nlohmann::json& ads = nlohmann::json::object()) : AdsWorld(ads) {
-        Start();
-        for (auto [format, unit] : {std::pair{AdFormat::Interstitial, "u-interstitial"},
-                                    std::pair{AdFormat::Rewarded, "u-rewarded"},
-                                    std::pair{AdFormat::AppOpen, "u-app-open"}}) {
-            Load(format, unit);
-        }
-        engine::Log::ClearCapture();
-    }
+struct Started : testsupport::StartedAdsWorld {
+    using StartedAdsWorld::StartedAdsWorld;
     const Placement& P(const std::string& name) { return *ads().GetPlacement(name); }
     // An ad of the placement opens and closes now, on the wall clock.
     void Watched(const std::string& name, AdFormat format, const std::string& unit) {

@@ -35,15 +35,7 @@ struct Outcome {
     }
 };
 
-struct Started : AdsWorld {
-    explicit Started(const nlohmann::json& ads = nlohmann::json::object()) : AdsWorld(ads) {
-        Start();
-        Load(AdFormat::Interstitial, "u-interstitial");
-        Load(AdFormat::Rewarded, "u-rewarded");
-        Load(AdFormat::AppOpen, "u-app-open");
-        engine::Log::ClearCapture();
-    }
-};
+using Started = testsupport::StartedAdsWorld;
 
 // The router handed to the controller is gone: advertising starts without it, never waiting for one.
 TEST(AdsLifecycle, InitialisationWaitsForConsentThenForTheServiceEvenWithoutAnalytics) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,19 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
     Ads* ads_ = nullptr;
+};
+
+// A started controller whose interstitial, rewarded and app-open ads are loaded, its lines so far cleared.
+struct StartedAdsWorld : AdsWorld {
+    explicit StartedAdsWorld(const nlohmann::json& ads = nlohmann::json::object()) : AdsWorld(ads) {
+        Start();
+        for (auto [format, unit] : {std::pair{engine::AdFormat::Interstitial, "u-interstitial"},
+                                    std::pair{engine::AdFormat::Rewarded, "u-rewarded"},
+                                    std::pair{engine::AdFormat::AppOpen, "u-app-open"}}) {
+            Load(format, unit);
+        }
+        engine::Log::ClearCapture();
+    }
 };
 
 }  // namespace testsupport
