@@ -9,43 +9,47 @@
 
 namespace {
 
-void DurableSetInt(benchmark::State& state) {
+// A settings database of its own for one benchmark.
+struct ScratchStore {
     ScratchFolder folder;
-    engine::SettingsStore store(folder.path() / "settings.db");
+    engine::SettingsStore store{folder.path() / "settings.db"};
+};
+
+// A level's record as a solve stores it.
+std::string LevelRecord(int attempts) {
+    return R"({"id":"L17","attempts":)" + std::to_string(attempts) + R"(,"time":0.0,"completed":true})";
+}
+
+void DurableSetInt(benchmark::State& state) {
+    ScratchStore scratch;
     int32_t value = 0;
-    for (auto _ : state) store.SetInt("levelIndex", ++value);
+    for (auto _ : state) scratch.store.SetInt("levelIndex", ++value);
 }
 BENCHMARK(DurableSetInt)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly();
 
 void GetInt(benchmark::State& state) {
-    ScratchFolder folder;
-    engine::SettingsStore store(folder.path() / "settings.db");
-    store.SetInt("levelIndex", 12);
-    for (auto _ : state) benchmark::DoNotOptimize(store.GetInt("levelIndex"));
+    ScratchStore scratch;
+    scratch.store.SetInt("levelIndex", 12);
+    for (auto _ : state) benchmark::DoNotOptimize(scratch.store.GetInt("levelIndex"));
 }
 BENCHMARK(GetInt)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly();
 
 void DurableSetLevelRecord(benchmark::State& state) {
-    ScratchFolder folder;
-    engine::SettingsStore store(folder.path() / "settings.db");
+    ScratchStore scratch;
     int attempts = 0;
-    for (auto _ : state) {
-        store.SetString("level_L17", R"({"id":"L17","attempts":)" + std::to_string(++attempts % 10) +
-                                         R"(,"time":0.0,"completed":true})");
-    }
+    for (auto _ : state) scratch.store.SetString("level_L17", LevelRecord(++attempts % 10));
 }
 BENCHMARK(DurableSetLevelRecord)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly();
 
 // What a solve stores: its level record and both counters in one write group, one durable commit.
 void DurableSolveGroup(benchmark::State& state) {
-    ScratchFolder folder;
-    engine::SettingsStore store(folder.path() / "settings.db");
+    ScratchStore scratch;
+    engine::SettingsStore& store = scratch.store;
     int solved = 0;
     for (auto _ : state) {
         engine::SettingsStore::WriteGroup group(store);
         ++solved;
-        store.SetString("level_L17", R"({"id":"L17","attempts":)" + std::to_string(solved % 10) +
-                                         R"(,"time":0.0,"completed":true})");
+        store.SetString("level_L17", LevelRecord(solved % 10));
         store.SetInt("levelIndex", solved % 40);
         store.SetInt("completedLevels", solved);
     }
