@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "platform/engine/AudioBackend.h"
@@ -9,17 +8,13 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessAudioBackend.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/ServiceRegistry.h"
-#include "support/TempFolder.h"
+#include "support/ResourceFolder.h"
 #include "support/TestWorld.h"
 
 using engine::AudioClips;
 using engine::AudioSource;
 using engine::HeadlessAudioBackend;
-using engine::Log;
-using engine::LogLevel;
 
 namespace {
 
@@ -57,21 +52,14 @@ std::string Wav(float seconds, uint32_t rate = 8000) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(folder.path());
         AudioClips::ClearCache();
         backend().Reset();
-        std::filesystem::create_directories(folder / "Sounds");
-        Write("Sounds/Click.wav", Wav(0.5f));
-        Write("Sounds/Music.ogg", std::string("OggS\0\x02", 6) + std::string(40, '\0'));
+        folder.Write("Sounds/Click.wav", Wav(0.5f));
+        folder.Write("Sounds/Music.ogg", std::string("OggS\0\x02", 6) + std::string(40, '\0'));
     }
     void TearDown() override {
-        engine::Resources::SetRoot(previousRoot);
         AudioClips::ClearCache();
         backend().Reset();
-    }
-    void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
     }
     static HeadlessAudioBackend& backend() { return HeadlessAudioBackend::Installed(); }
     AudioSource* MakeSource() {
@@ -80,8 +68,7 @@ protected:
         return source;
     }
 
-    testsupport::TempFolder folder;
-    std::filesystem::path previousRoot;
+    testsupport::ResourceFolder folder;
     testsupport::TestWorld world;
 };
 
@@ -99,20 +86,13 @@ TEST_F(AudioTest, LoadsWavWithItsLengthAndOggWithoutAndSharesClips) {
 }
 
 TEST_F(AudioTest, RefusedAbsentAndUnreadableFilesGiveNullWithAnErrorLine) {
-    Write("Sounds/Broken.wav", "RIFF\x10\0\0\0WAVEdata\0\0\0\0");  // data before any format
-    Write("Sounds/Fake.ogg", "ID3 not an ogg stream");
-    const struct {
-        const char* path;
-        const char* line;
-    } cases[] = {{"Sounds/None", "Audio clip not found: Sounds/None"},
-                 {"Sounds/Broken", "Audio clip Sounds/Broken is not a readable WAV or OGG file"},
-                 {"Sounds/Fake", "Audio clip Sounds/Fake is not a readable WAV or OGG file"},
-                 {"../Sounds", "Refused resource id"}};
-    for (const auto& c : cases) {
-        Log::ClearCapture();
-        EXPECT_EQ(AudioClips::Load(c.path), nullptr) << c.path;
-        EXPECT_TRUE(Log::Contains(LogLevel::Error, c.line)) << c.path;
-    }
+    folder.Write("Sounds/Broken.wav", "RIFF\x10\0\0\0WAVEdata\0\0\0\0");  // data before any format
+    folder.Write("Sounds/Fake.ogg", "ID3 not an ogg stream");
+    testsupport::ExpectRefused([](const char* id) { return AudioClips::Load(id); },
+                               {{"Sounds/None", "Audio clip not found: Sounds/None"},
+                                {"Sounds/Broken", "Audio clip Sounds/Broken is not a readable WAV or OGG file"},
+                                {"Sounds/Fake", "Audio clip Sounds/Fake is not a readable WAV or OGG file"},
+                                {"../Sounds", "Refused resource id"}});
 }
 
 TEST_F(AudioTest, ASourcePlaysForTheClipsLengthAndAgainFromTheStart) {

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/SortingLayer.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteRenderer.h"
-#include "support/TempFolder.h"
+#include "support/ResourceFolder.h"
 #include "support/TestWorld.h"
 
 using engine::Log;
@@ -39,26 +37,16 @@ std::string PngHeader(uint32_t width, uint32_t height) {
 class SpritesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(folder.path());
         Sprites::ClearCache();
         Log::ClearCapture();
     }
-    void TearDown() override {
-        engine::Resources::SetRoot(previousRoot);
-        Sprites::ClearCache();
-    }
-    void Write(const std::string& name, const std::string& bytes) {
-        std::filesystem::create_directories((folder / name).parent_path());
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-    }
+    void TearDown() override { Sprites::ClearCache(); }
 
-    testsupport::TempFolder folder;
-    std::filesystem::path previousRoot;
+    testsupport::ResourceFolder folder;
 };
 
 TEST_F(SpritesTest, ReadsThePixelSizeFromThePngHeaderAndSharesTheSprite) {
-    Write("Figures/Star.png", PngHeader(300, 2000));
+    folder.Write("Figures/Star.png", PngHeader(300, 2000));
     auto sprite = Sprites::Load("Figures\\Star");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->width, 300);
@@ -69,20 +57,13 @@ TEST_F(SpritesTest, ReadsThePixelSizeFromThePngHeaderAndSharesTheSprite) {
 }
 
 TEST_F(SpritesTest, RefusedAbsentAndNonPngFilesGiveNullWithAnErrorLine) {
-    Write("Text.png", "just some text, long enough to be read as a header");
-    Write("Empty.png", PngHeader(0, 10));
-    const struct {
-        const char* path;
-        const char* line;
-    } cases[] = {{"Missing", "Sprite not found: Missing"},
-                 {"Text", "Sprite Text is not a PNG image"},
-                 {"Empty", "Sprite Empty is not a PNG image"},
-                 {"..\\Secret", "Refused resource id"}};
-    for (const auto& c : cases) {
-        Log::ClearCapture();
-        EXPECT_EQ(Sprites::Load(c.path), nullptr) << c.path;
-        EXPECT_TRUE(Log::Contains(LogLevel::Error, c.line)) << c.path;
-    }
+    folder.Write("Text.png", "just some text, long enough to be read as a header");
+    folder.Write("Empty.png", PngHeader(0, 10));
+    testsupport::ExpectRefused([](const char* id) { return Sprites::Load(id); },
+                               {{"Missing", "Sprite not found: Missing"},
+                                {"Text", "Sprite Text is not a PNG image"},
+                                {"Empty", "Sprite Empty is not a PNG image"},
+                                {"..\\Secret", "Refused resource id"}});
 }
 
 TEST(SpriteRenderer, PlacesThePictureByPivotScaleAndFlip) {
