@@ -146,6 +146,23 @@ async function launch(chromium, profile) {
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
 }
 
+// Plays `play(browser, log)` in a browser on a profile of its own, closed and removed afterwards; a failure
+// prints the page's last log lines first.
+async function withBrowser(chromium, play) {
+  const profile = await mkdtemp(path.join(tmpdir(), 'penstroke-browser-'));
+  const browser = await launch(chromium, profile);
+  const log = [];
+  try {
+    return await play(browser, log);
+  } catch (error) {
+    console.error(log.slice(-40).join('\n'));
+    throw error;
+  } finally {
+    await browser.close();
+    await rm(profile, { recursive: true, force: true });
+  }
+}
+
 async function openPhonePage(browser, log) {
   const page = await browser.newPage();
   await page.emulate({ viewport: phone, userAgent: phoneAgent });
@@ -481,28 +498,22 @@ async function checkMissingPictures(chromium, webFolder) {
   await cp(pictures, away);
   for (const suffix of ['', '.br', '.gz']) await rm(`${pictures}${suffix}`, { force: true });
   const server = await startServer(folder);
-  const profile = await mkdtemp(path.join(tmpdir(), 'penstroke-browser-'));
-  const browser = await launch(chromium, profile);
-  const log = [];
   try {
-    const page = await openPhonePage(browser, log);
-    await load(page, server.url);
-    await waitForLog(log, 'the missing pictures', 'The level pictures could not be loaded (trying again in');
-    await tap(page, 'PlayButton');
-    await waitForLog(log, 'the game scene waiting', 'Scene Game waits for its resources to arrive');
-    const waiting = await probe(page);
-    expect(waiting.scene === 'Loader', `without its pictures the game went on to ${waiting.scene}`);
-    await cp(away, pictures);
-    const level = await waitFor(page, 'a level opening once its pictures came', (s) => s.level !== '' && s.solve);
-    await waitForLog(log, 'the pictures after a retry', 'Level pictures in');
-    return level.level;
-  } catch (error) {
-    console.error(log.slice(-40).join('\n'));
-    throw error;
+    return await withBrowser(chromium, async (browser, log) => {
+        const page = await openPhonePage(browser, log);
+        await load(page, server.url);
+        await waitForLog(log, 'the missing pictures', 'The level pictures could not be loaded (trying again in');
+        await tap(page, 'PlayButton');
+        await waitForLog(log, 'the game scene waiting', 'Scene Game waits for its resources to arrive');
+        const waiting = await probe(page);
+        expect(waiting.scene === 'Loader', `without its pictures the game went on to ${waiting.scene}`);
+        await cp(away, pictures);
+        const level = await waitFor(page, 'a level opening once its pictures came', (s) => s.level !== '' && s.solve);
+        await waitForLog(log, 'the pictures after a retry', 'Level pictures in');
+        return level.level;
+    });
   } finally {
-    await browser.close();
     await server.stop();
-    await rm(profile, { recursive: true, force: true });
     await rm(folder, { recursive: true, force: true });
   }
 }
@@ -516,101 +527,95 @@ async function playThrough(chromium, folder, shots) {
   let server = await startServer(folder);
   await checkServer(server.url, folder);
   const url = server.url;
-  const profile = await mkdtemp(path.join(tmpdir(), 'penstroke-browser-'));
-  const log = [];
-  const browser = await launch(chromium, profile);
   try {
-    // The first visit.
-    let page = await openPhonePage(browser, log);
-    const first = await load(page, url);
-    expect(!first.fromOfflineCopy, 'the first visit claims to come from the offline copy');
-    await shoot(page, shots, 'web-1-loaded.png');
-    const manifest = await checkManifest(page);
+    return await withBrowser(chromium, async (browser, log) => {
+        // The first visit.
+        let page = await openPhonePage(browser, log);
+        const first = await load(page, url);
+        expect(!first.fromOfflineCopy, 'the first visit claims to come from the offline copy');
+        await shoot(page, shots, 'web-1-loaded.png');
+        const manifest = await checkManifest(page);
 
-    const level1 = await openLevel(page, 'the first level opening');
-    await shoot(page, shots, 'web-2-level1.png');
-    // The second finger rests on the screen's top corner, far outside the figure's area.
-    const drawn = await solve(page, level1, [12, 60]);
-    await untilSaved(page);
-    await page.waitForFunction(() => typeof Module.penstrokePersisted === 'boolean', { timeout: stepLimitMs });
-    const persisted = await page.evaluate(() => Module.penstrokePersisted);
-    await waitForLog(log, 'the persistence answer', "Asked the browser to keep the game's storage");
-    await nextFrames(page, 150); // the solved figure's animation, then the screen's own
-    await shoot(page, shots, 'web-3-complete.png');
+        const level1 = await openLevel(page, 'the first level opening');
+        await shoot(page, shots, 'web-2-level1.png');
+        // The second finger rests on the screen's top corner, far outside the figure's area.
+        const drawn = await solve(page, level1, [12, 60]);
+        await untilSaved(page);
+        await page.waitForFunction(() => typeof Module.penstrokePersisted === 'boolean', { timeout: stepLimitMs });
+        const persisted = await page.evaluate(() => Module.penstrokePersisted);
+        await waitForLog(log, 'the persistence answer', "Asked the browser to keep the game's storage");
+        await nextFrames(page, 150); // the solved figure's animation, then the screen's own
+        await shoot(page, shots, 'web-3-complete.png');
 
-    const sound = await hideAndShow(browser, page, log);
-    expect((await untilOfflineCopy(page)) === 'activated', 'the offline copy was not set up on the first visit');
+        const sound = await hideAndShow(browser, page, log);
+        expect((await untilOfflineCopy(page)) === 'activated', 'the offline copy was not set up on the first visit');
 
-    // Offline: nothing answers on the page's address any more.
-    await server.stop();
-    const offline = await reload(page);
-    expect(offline.fromOfflineCopy && offline.build === first.build, `offline the page came from ${JSON.stringify(offline)}`);
-    const passedThrough = await page.evaluate((name) => fetch(name).then(() => 'answered', () => 'failed'), notPageFile);
-    expect(passedThrough === 'failed', `a request outside the page's files was ${passedThrough} offline: the worker answered it`);
-    const level2 = await openLevel(page, 'a level opening offline');
-    expect(level2.level !== level1.level, `offline the game opened ${level2.level} again: progress was lost`);
-    await shoot(page, shots, 'web-4-offline-level2.png');
-    const fromWorker = [offline.ms];
-    for (let i = 1; i < Number(option('--start-runs', '1')); ++i) fromWorker.push((await reload(page)).ms);
+        // Offline: nothing answers on the page's address any more.
+        await server.stop();
+        const offline = await reload(page);
+        expect(offline.fromOfflineCopy && offline.build === first.build, `offline the page came from ${JSON.stringify(offline)}`);
+        const passedThrough = await page.evaluate((name) => fetch(name).then(() => 'answered', () => 'failed'), notPageFile);
+        expect(passedThrough === 'failed', `a request outside the page's files was ${passedThrough} offline: the worker answered it`);
+        const level2 = await openLevel(page, 'a level opening offline');
+        expect(level2.level !== level1.level, `offline the game opened ${level2.level} again: progress was lost`);
+        await shoot(page, shots, 'web-4-offline-level2.png');
+        const fromWorker = [offline.ms];
+        for (let i = 1; i < Number(option('--start-runs', '1')); ++i) fromWorker.push((await reload(page)).ms);
 
-    // A new build deployed on the same address.
-    const newStamp = await deployNewBuild(folder, first.build);
-    server = await startServer(folder, server.port);
-    const stillOld = await reload(page);
-    expect(stillOld.build === first.build, 'a tab of the old build changed build on a reload while it was open');
-    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)), {
-      timeout: stepLimitMs,
-      polling: 100,
+        // A new build deployed on the same address.
+        const newStamp = await deployNewBuild(folder, first.build);
+        server = await startServer(folder, server.port);
+        const stillOld = await reload(page);
+        expect(stillOld.build === first.build, 'a tab of the old build changed build on a reload while it was open');
+        await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)), {
+          timeout: stepLimitMs,
+          polling: 100,
+        });
+        const workers = await workerBuild(page);
+        expect(workers.active === first.build && workers.waiting === newStamp, `workers after the deploy: ${JSON.stringify(workers)}`);
+        await page.close();
+        const opened = await openNewBuild(browser, url, newStamp, log);
+        page = opened.page;
+        const served = await workerBuild(page);
+        expect(served.active === newStamp, `the new build's page is served by the worker of ${served.active}`);
+
+        // A solve whose save is cut off by closing the tab.
+        const level2Again = await openLevel(page, 'level 2 in the new build');
+        expect(level2Again.level === level2.level, `the new build opened ${level2Again.level}, not ${level2.level}`);
+        const savesBefore = await page.evaluate(() => Module.penstrokeSavesStarted);
+        await stroke(page, await toCss(page, level2Again.solve));
+        await page.waitForFunction((before) => Module.penstrokeSavesStarted > before, { timeout: stepLimitMs, polling: 'raf' }, savesBefore);
+        await page.close({ runBeforeUnload: false });
+        page = await openPhonePage(browser, log);
+        await load(page, url);
+        const afterClose = await openLevel(page, 'a level opening after the tab was closed mid-save');
+        expect(afterClose.level !== level1.level, `after the cut-off save the game opened ${afterClose.level}: more than the solve was lost`);
+        expect(!log.some((line) => /damaged/i.test(line)), 'the settings were found damaged after the cut-off save');
+
+        await page.close();
+        const notchFit = await checkNotch(browser, url, log, shots);
+
+        const errors = log.filter((line) => (line.startsWith('pageerror') || line.startsWith('error')) && !line.includes(notPageFile));
+        if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
+        return {
+          firstLevel: level1.level,
+          afterReload: level2.level,
+          afterCutOffSave: afterClose.level,
+          manifest: manifest.name,
+          persisted,
+          sound,
+          notch: notchFit,
+          screen: level1.screen,
+          firstFrameMs: first.ms,
+          fromWorkerMs: spread(fromWorker),
+          strokeSamples: drawn.samples,
+          strokeFrames: drawn.times.length,
+          frameMedianMs: median(drawn.times),
+          frameP95Ms: percentile(drawn.times, 95),
+        };
     });
-    const workers = await workerBuild(page);
-    expect(workers.active === first.build && workers.waiting === newStamp, `workers after the deploy: ${JSON.stringify(workers)}`);
-    await page.close();
-    const opened = await openNewBuild(browser, url, newStamp, log);
-    page = opened.page;
-    const served = await workerBuild(page);
-    expect(served.active === newStamp, `the new build's page is served by the worker of ${served.active}`);
-
-    // A solve whose save is cut off by closing the tab.
-    const level2Again = await openLevel(page, 'level 2 in the new build');
-    expect(level2Again.level === level2.level, `the new build opened ${level2Again.level}, not ${level2.level}`);
-    const savesBefore = await page.evaluate(() => Module.penstrokeSavesStarted);
-    await stroke(page, await toCss(page, level2Again.solve));
-    await page.waitForFunction((before) => Module.penstrokeSavesStarted > before, { timeout: stepLimitMs, polling: 'raf' }, savesBefore);
-    await page.close({ runBeforeUnload: false });
-    page = await openPhonePage(browser, log);
-    await load(page, url);
-    const afterClose = await openLevel(page, 'a level opening after the tab was closed mid-save');
-    expect(afterClose.level !== level1.level, `after the cut-off save the game opened ${afterClose.level}: more than the solve was lost`);
-    expect(!log.some((line) => /damaged/i.test(line)), 'the settings were found damaged after the cut-off save');
-
-    await page.close();
-    const notchFit = await checkNotch(browser, url, log, shots);
-
-    const errors = log.filter((line) => (line.startsWith('pageerror') || line.startsWith('error')) && !line.includes(notPageFile));
-    if (errors.length) fail(`the page reported errors:\n${errors.join('\n')}`);
-    return {
-      firstLevel: level1.level,
-      afterReload: level2.level,
-      afterCutOffSave: afterClose.level,
-      manifest: manifest.name,
-      persisted,
-      sound,
-      notch: notchFit,
-      screen: level1.screen,
-      firstFrameMs: first.ms,
-      fromWorkerMs: spread(fromWorker),
-      strokeSamples: drawn.samples,
-      strokeFrames: drawn.times.length,
-      frameMedianMs: median(drawn.times),
-      frameP95Ms: percentile(drawn.times, 95),
-    };
-  } catch (error) {
-    console.error(log.slice(-40).join('\n'));
-    throw error;
   } finally {
-    await browser.close();
     await server.stop();
-    await rm(profile, { recursive: true, force: true });
   }
 }
 
@@ -619,14 +624,7 @@ async function freshStarts(chromium, folder, runs) {
   const times = [];
   try {
     for (let i = 0; i < runs; ++i) {
-      const profile = await mkdtemp(path.join(tmpdir(), 'penstroke-browser-'));
-      const browser = await launch(chromium, profile);
-      try {
-        times.push((await load(await openPhonePage(browser, []), server.url)).ms);
-      } finally {
-        await browser.close();
-        await rm(profile, { recursive: true, force: true });
-      }
+      times.push(await withBrowser(chromium, async (browser, log) => (await load(await openPhonePage(browser, log), server.url)).ms));
     }
   } finally {
     await server.stop();
