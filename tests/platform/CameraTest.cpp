@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 using engine::Camera;
@@ -11,14 +12,9 @@ using engine::GameObject;
 using engine::Input;
 using engine::Screen;
 using engine::Vector3;
+using testsupport::ExpectNear;
 
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
 
 class CameraTest : public ::testing::Test {
 protected:

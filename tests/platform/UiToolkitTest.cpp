@@ -17,6 +17,7 @@
 #include "platform/engine/ScrollRect.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 using engine::Button;
@@ -30,15 +31,9 @@ using engine::Rect;
 using engine::RectTransform;
 using engine::Screen;
 using engine::Vector2;
+using testsupport::ExpectNear;
 
 namespace {
-
-void ExpectRect(Rect actual, Rect expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.width, expected.width, 1e-3f);
-    EXPECT_NEAR(actual.height, expected.height, 1e-3f);
-}
 
 struct Layout {
     Vector2 anchorMin, anchorMax, position, size;
@@ -104,7 +99,7 @@ TEST_F(UiToolkitTest, AnchorsPivotsAndSizesPlaceRectanglesOnTheScreen) {
     };
     for (const auto& c : cases) {
         RectTransform* rt = Element("e", canvas, c.layout);
-        ExpectRect(rt->ScreenRect(), c.screen);
+        ExpectNear(rt->ScreenRect(), c.screen);
         EXPECT_FLOAT_EQ(rt->rect().width, c.screen.width);
     }
 }
@@ -117,12 +112,12 @@ TEST_F(UiToolkitTest, NestedElementsFollowTheCanvasScaleAndTheirParentsScale) {
     EXPECT_EQ(canvas->CanvasToScreen({10, 20}), (Vector2{20, 40}));
     RectTransform* panel = Element("Panel", &canvas->gameObject(), {{0, 0}, {1, 1}, {0, 0}, {-40, -40}});
     RectTransform* corner = Element("Corner", &panel->gameObject(), {{1, 1}, {1, 1}, {0, 0}, {100, 100}, {1, 1}});
-    ExpectRect(panel->ScreenRect(), {40, 40, 1000, 1840});
-    ExpectRect(corner->ScreenRect(), {840, 1680, 200, 200});
+    ExpectNear(panel->ScreenRect(), {40, 40, 1000, 1840});
+    ExpectNear(corner->ScreenRect(), {840, 1680, 200, 200});
 
     panel->transform().localScale = {0.5f, 0.5f, 1};  // about the panel's pivot, its centre
-    ExpectRect(panel->ScreenRect(), {290, 500, 500, 920});
-    ExpectRect(corner->ScreenRect(), {690, 1320, 100, 100});
+    ExpectNear(panel->ScreenRect(), {290, 500, 500, 920});
+    ExpectNear(corner->ScreenRect(), {690, 1320, 100, 100});
 
     panel->transform().localScale = {1, 1, 1};
     panel->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
@@ -214,7 +209,7 @@ TEST_F(UiToolkitTest, DrawOrderFollowsCanvasesThenHierarchyWithGroupAlpha) {
     EXPECT_NEAR(alphas[0], 0.2f, 1e-6f);  // 0.8 × 0.5 × 0.5
     EXPECT_NEAR(alphas[1], 0.25f, 1e-6f);
     EXPECT_NEAR(alphas[2], 0.5f, 1e-6f);
-    ExpectRect(base->GraphicsInDrawOrder()[1].screenRect, {0, 0, 10, 10});  // no RectTransform: the parent's
+    ExpectNear(base->GraphicsInDrawOrder()[1].screenRect, {0, 0, 10, 10});  // no RectTransform: the parent's
     EXPECT_EQ(label->canvas(), base);
 
     auto canvases = Canvas::InDrawOrder(world.scene());
@@ -324,7 +319,7 @@ TEST_F(UiToolkitTest, ImagesFillStripsAndPiesAndKeepTheirAspect) {
     wide->height = 100;
     image->sprite = wide;
     image->preserveAspect = true;
-    ExpectRect(image->DrawRect({0, 0, 100, 100}), {0, 0, 100, 50});  // pivot at the bottom
+    ExpectNear(image->DrawRect({0, 0, 100, 100}), {0, 0, 100, 50});  // pivot at the bottom
     image->SetNativeSize();
     EXPECT_EQ(image->rectTransform()->sizeDelta, (Vector2{200, 100}));
 }
@@ -343,9 +338,9 @@ TEST_F(UiToolkitTest, LayoutGroupsStackActiveChildrenAndFitTheirContent) {
     b->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 40);
 
     engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*list);
-    ExpectRect(a->ScreenRect(), {10, 925, 190, 30});
-    ExpectRect(b->ScreenRect(), {10, 881, 190, 40});
-    ExpectRect(list->ScreenRect(), {0, 874, 200, 86});
+    ExpectNear(a->ScreenRect(), {10, 925, 190, 30});
+    ExpectNear(b->ScreenRect(), {10, 881, 190, 40});
+    ExpectNear(list->ScreenRect(), {0, 874, 200, 86});
 }
 
 TEST_F(UiToolkitTest, AScrollViewDragsWithinItsBoundsGlidesOnAndSwallowsTheClick) {
