@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/review/ReviewService.h"
 #include "platform/services/system/System.h"
-#include "support/TempFolder.h"
+#include "support/RestartableEngine.h"
 
 using engine::ReviewErrorCode;
 
@@ -27,22 +26,17 @@ protected:
 
     // A fresh engine on the same data folder, as at a restart of the game.
     void StartGame() {
-        game.reset();
-        game = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
-        game->services().Use<engine::SystemServices>(system);
-        game->services().Use<engine::ReviewService>(service);
-        review = game->scene().CreateObject("GameManager")->AddComponent<InAppReview>();
+        engine::Engine& started = game.Start();
+        started.services().Use<engine::SystemServices>(system);
+        started.services().Use<engine::ReviewService>(service);
+        review = started.scene().CreateObject("GameManager")->AddComponent<InAppReview>();
         review->Init("dev@example.com", kAndroidStore, kIosStore);
         review->OnError.AddListener([this](std::string name) { errors.push_back(std::move(name)); });
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) game->Frame(1 / 60.f);
-    }
 
-    testsupport::TempFolder folder;
     engine::HeadlessSystemServices system{"Pen Stroke Deluxe", engine::RuntimePlatform::Android};
     engine::LocalReviewService service{{.latencyFrames = 2, .latencySeconds = 0.05f}};
-    std::unique_ptr<engine::Engine> game;
+    testsupport::RestartableEngine game;
     InAppReview* review = nullptr;
     std::vector<std::string> errors;
 };
@@ -54,7 +48,7 @@ TEST_F(InAppReviewTest, ASuccessfulFlowShowsTheSheetAndNothingElse) {
     EXPECT_EQ(game->prefs().GetInt(InAppReview::kReviewedKey), 1);
     EXPECT_EQ(service.RequestCount(), 0);  // the flow waits a moment first
 
-    Frames(60);
+    game.Frames(60);
     EXPECT_EQ(service.RequestCount(), 1);
     EXPECT_EQ(service.SheetsShown(), 1);
     EXPECT_TRUE(errors.empty());
@@ -65,14 +59,14 @@ TEST_F(InAppReviewTest, ASuccessfulFlowShowsTheSheetAndNothingElse) {
 TEST_F(InAppReviewTest, ASecondAnswerDuringTheFlowIsIgnoredAndOneAfterItIsNot) {
     review->Review();
     review->Review();
-    Frames(3);
+    game.Frames(3);
     review->Review();
-    Frames(60);
+    game.Frames(60);
     EXPECT_EQ(service.RequestCount(), 1);
     EXPECT_EQ(service.LaunchCount(), 1);
 
     review->Review();
-    Frames(60);
+    game.Frames(60);
     EXPECT_EQ(service.RequestCount(), 2);
 }
 
@@ -80,7 +74,7 @@ TEST_F(InAppReviewTest, AFailedRequestReportsTheErrorAndOpensNothing) {
     service.behaviour.requestError = ReviewErrorCode::StoreNotFound;
     engine::Log::ClearCapture();
     review->Review();
-    Frames(60);
+    game.Frames(60);
     EXPECT_EQ(errors, std::vector<std::string>{"StoreNotFound"});
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "InAppReview request StoreNotFound"));
     EXPECT_EQ(service.LaunchCount(), 0);
@@ -88,14 +82,14 @@ TEST_F(InAppReviewTest, AFailedRequestReportsTheErrorAndOpensNothing) {
     EXPECT_TRUE(review->Reviewed());
 
     review->Review();  // the flow has ended, so a new answer starts a new one
-    Frames(60);
+    game.Frames(60);
     EXPECT_EQ(service.RequestCount(), 2);
 }
 
 TEST_F(InAppReviewTest, AFailedLaunchFallsBackToTheStorePage) {
     service.behaviour.launchError = ReviewErrorCode::LaunchFlowError;
     review->Review();
-    Frames(60);
+    game.Frames(60);
     EXPECT_EQ(errors, std::vector<std::string>{"LaunchFlowError"});
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "InAppReview request LaunchFlowError"));
     EXPECT_EQ(system.OpenedUrls(), std::vector<std::string>{kAndroidStore});
@@ -104,11 +98,11 @@ TEST_F(InAppReviewTest, AFailedLaunchFallsBackToTheStorePage) {
 
 TEST_F(InAppReviewTest, AFlowStoppedByDeactivationDoesNotBlockTheNextAnswer) {
     review->Review();
-    Frames(2);
+    game.Frames(2);
     review->gameObject().SetActive(false);
     review->gameObject().SetActive(true);
     review->Review();
-    Frames(60);
+    game.Frames(60);
     EXPECT_EQ(service.RequestCount(), 1);
     EXPECT_EQ(service.SheetsShown(), 1);
 }

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/eventlog/EventLog.h"
 #include "platform/engine/ServiceRegistry.h"
+#include "support/RestartableEngine.h"
 #include "support/TempFolder.h"
 
 using engine::Haptics;
@@ -20,9 +19,7 @@ protected:
 
     // A fresh engine on the same data folder, as at a restart; the game initialises haptics at its start.
     void StartGame() {
-        game.reset();
-        game = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
-        game->services().Use<engine::HapticsDevice>(device);
+        game.Start().services().Use<engine::HapticsDevice>(device);
         Haptics::Initialize();
     }
     int LoggedPulses() const {
@@ -31,9 +28,8 @@ protected:
         return n;
     }
 
-    testsupport::TempFolder folder;
     engine::LocalHapticsDevice device;
-    std::unique_ptr<engine::Engine> game;
+    testsupport::RestartableEngine game;
 };
 
 }  // namespace
@@ -74,9 +70,7 @@ TEST_F(HapticsTest, ADeviceWithoutAMotorTakesNoPulse) {
 }
 
 TEST_F(HapticsTest, TheLocalDeviceFollowsTheSettingsFile) {
-    game.reset();
-    game = std::make_unique<engine::Engine>(
-        engine::EngineOptions{folder.path(), {{"haptics", {{"supported", false}}}}});
+    game.Start({{"haptics", {{"supported", false}}}});
     Haptics::Initialize();
     Haptics::Pulse();
     EXPECT_EQ(LoggedPulses(), 0);
@@ -85,9 +79,7 @@ TEST_F(HapticsTest, TheLocalDeviceFollowsTheSettingsFile) {
 TEST_F(HapticsTest, TheSwitchStaysWithItsEngine) {
     Haptics::SetEnabled(false);
     testsupport::TempFolder otherFolder;
-    game.reset();
-    game = std::make_unique<engine::Engine>(engine::EngineOptions{otherFolder.path()});
-    game->services().Use<engine::HapticsDevice>(device);
+    game.Start({}, otherFolder.path()).services().Use<engine::HapticsDevice>(device);
     EXPECT_TRUE(Haptics::Enabled());
     Haptics::Pulse();  // not initialised yet: nothing reaches the motor
     EXPECT_EQ(device.PulseCount(), 0);
