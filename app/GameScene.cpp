@@ -128,9 +128,11 @@ engine::ParticleSystem* Confetti(engine::Scene& scene) {
     return confetti;
 }
 
-void LoadAssets(GameManager& game) {
-    if (auto config = Configuration::Load(Configuration::DefaultFile())) game.config = std::move(*config);
-    if (auto groups = BonusLevel::Load()) game.bonusLevel = std::move(*groups);
+// The level sets and the bonus groups; one that cannot be read leaves the controller without it, which
+// it names at its start.
+void LoadAssets(GameManagerParts& parts) {
+    if (auto config = Configuration::Load(Configuration::DefaultFile())) parts.config = std::move(*config);
+    if (auto groups = BonusLevel::Load()) parts.bonusLevel = std::move(*groups);
 }
 
 }  // namespace
@@ -154,20 +156,18 @@ void BuildGame(engine::Scene& scene) {
 
     GameObject* controller = scene.CreateObject("GameManager");
     auto* game = controller->AddComponent<GameManager>();
-    game->ReadSettings(engine::Setting<nlohmann::json>("/game", nlohmann::json::object()));
-    LoadAssets(*game);
-    auto* gameData = controller->AddComponent<GameData>(engine::Prefs());
+    GameManagerParts parts;
+    parts.settings = GameSettings::Read(engine::Setting<nlohmann::json>("/game", nlohmann::json::object()));
+    LoadAssets(parts);
+    parts.gameData = controller->AddComponent<GameData>(engine::Prefs());
     auto* review = controller->AddComponent<InAppReview>();
-    Drawer* drawer = StrokeCapture(scene, camera);
-    Tutorial* tutorial = TutorialMarker(scene);
-    engine::ParticleSystem* confetti = Confetti(scene);
+    parts.drawer = StrokeCapture(scene, camera);
+    parts.tutorial = TutorialMarker(scene);
+    parts.confetti = Confetti(scene);
     const UIGameView::Parts interface = BuildGameInterface(scene, review);
-    game->Configure({.gameData = gameData,
-                     .view = std::make_unique<UIGameView>(interface),
-                     .reports = std::make_unique<AnalyticsReports>(),
-                     .drawer = drawer,
-                     .confetti = confetti,
-                     .tutorial = tutorial});
+    parts.view = std::make_unique<UIGameView>(interface);
+    parts.reports = std::make_unique<AnalyticsReports>();
+    game->Configure(std::move(parts));
     auto* probe = controller->AddComponent<GameProbeBinding>();
     probe->game = game;
     probe->ui = interface.ui;

@@ -80,3 +80,8 @@ std::optional<BonusLevel> BonusLevel::Load(std::string_view resourcePath) {
     if (!document) return std::nullopt;
     return FromJson(document->data);
 }
+
+const BonusLevelComponent& BonusLevel::GroupAt(int64_t position) const {
+    const int64_t count = static_cast<int64_t>(bonusLevels.size());
+    return bonusLevels[static_cast<std::size_t>((position % count + count) % count)];
+}

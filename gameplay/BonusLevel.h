@@ -6,6 +6,7 @@
 //                     "complete": "Levels/Groups/Sea_complete",       the finished picture
 //                     "shaded": "Levels/Groups/Sea_shaded",           the same, shaded
 //                     "levels": ["B1", "B2"]}, ...]}                  ids in "Levels/BonusLevels", in play order
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ public:
     static constexpr const char* kLevelFolder = "Levels\\BonusLevels\\";
 
     std::vector<BonusLevelComponent> bonusLevels;
+
+    // The group at `position` counted round the list, also for a negative one (asking for the group earned
+    // last before any was earned), where a plain remainder would point before the first group.
+    const BonusLevelComponent& GroupAt(int64_t position) const;
 
     // Every group with its pictures and level templates; nullopt with an error line when the document is
     // malformed, names a missing picture or template, lacks a caption for a level or has no group.

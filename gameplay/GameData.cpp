@@ -94,3 +94,10 @@ void GameData::Save(const LevelData& data) {
     prefs_.SetString(PrefsKeys::Level(data.id), RecordText(data));
     prefs_.Save();
 }
+
+void GameData::SaveSolved(const std::string& id, int attempts) {
+    LevelData record = Load(id);
+    record.completed = true;
+    record.attempts = attempts;
+    Save(record);
+}

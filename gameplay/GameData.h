@@ -23,6 +23,8 @@ public:
     LevelData Load(const std::string& id) const;
     // Stores the record under the key of data.id and saves the store.
     void Save(const LevelData& data);
+    // The level's record marked solved, by a play of `attempts` strokes.
+    void SaveSolved(const std::string& id, int attempts);
     // Nothing to set up; kept so the game controller can hand its context to every helper alike.
     void Initialize(GameManager& /*gameManager*/, Configuration& /*config*/) {}
 

@@ -1,104 +1,89 @@
-// Start-up and the properties that persist or report what they store.
+// Start-up, the properties that report what they store, and the remote tuning.
 #include "gameplay/GameManager.h"
 
 #include <string>
 
 #include "gameplay/Level.h"
-#include "gameplay/PrefsKeys.h"
+#include "gameplay/LevelStage.h"
+#include "gameplay/StrokeReferee.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Saturating.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/system/Haptics.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
+#include "sdk/purchases/IAPController.h"
 
-using engine::Log;
-
-void GameManager::Configure(Parts parts) {
-    gameData = parts.gameData;
-    view = std::move(parts.view);
-    reports = std::move(parts.reports);
-    drawer = parts.drawer;
-    confetti = parts.confetti;
-    tutorial = parts.tutorial;
+void GameManager::Configure(GameManagerParts parts) {
+    parts_ = std::move(parts);
+    if (!parts_.config.Levels.empty()) UseLevelSet();  // the first set, until the remote tuning chooses
+    referee_ = gameObject().AddComponent<StrokeReferee>();
 }
 
 // The analytics router and the advertising controller are the scene's single objects of their types;
 // without the router initialised the remote values are not applied in this run.
 void GameManager::Start() {
-    if (const char* missing = MissingReference()) {
-        Log::Warning("GameManager: the scene gives it no {0}; strokes are judged but no level is played", missing);
+    if (const char* missing = parts_.Missing()) {
+        engine::Log::Warning("GameManager: the scene gives it no {0}; no level is played", missing);
         return;
     }
-    analytics = gameObject().scene().FindObjectOfType<SDK::Analytics::AnalyticsController>();
-    ads = gameObject().scene().FindObjectOfType<SDK::Monetization::Ads::AdsController>();
+    engine::Scene& scene = gameObject().scene();
+    analytics = scene.FindObjectOfType<SDK::Analytics::AnalyticsController>();
+    adsAndPurchases_.Use(scene.FindObjectOfType<SDK::Monetization::Ads::AdsController>());
     remote_.Use(analytics);
     reviewLevels = remote_.ReviewLevels();
-    ReadProgress();
-    SetLevels();
-    SetAspectRatio();
-    EnableInterstitialByConfig();
-    SetGameSession(engine::SaturatingAdd(progress_.Count(PrefsKeys::GameSession), 1));
+    progress_.Restore();
+    LevelStage::FitCameraToScreen(*engine::Camera::main());
+    adsAndPurchases_.GateInterstitial();
+    progress_.CountSession();
     if (analytics && analytics->IsInitialized()) ApplyRemoteConfig();
-    WireAdsAndPurchases();
+    adsAndPurchases_.Connect(SDK::Monetization::IAP::IAPController::Instance());
     engine::Haptics::Initialize();
-    view->Initialize(*this);
-    AddJudgingHandlers();
+    parts_.view->Initialize(*this, {.previousLevel = [this] { PreviousLevel(); }, .screenOpened = [this] { OnScreenOpened(); }});
+    JudgeStrokes();
     sessionStarted_ = true;
-    if (levelIndex < 0) Log::Warning("Stored levelIndex {0} is below 0; the level list starts over", levelIndex);
-    if (levelIndex < 0 || levelIndex >= static_cast<int>(levels.size())) SetLevelIndex(0);
-    SetLevel(levels[levelIndex], false);
-}
-
-void GameManager::ReportEvent(const std::string& key, const EventParameters& parameters) { reports_.Event(key, parameters); }
-
-void GameManager::ReportDesignEvent(const std::string& key, const EventParameters& parameters) {
-    reports_.DesignEvent(key, parameters);
-}
-
-void GameManager::ReportLevel(bool start, bool bonus) {
-    const LevelReports::Play play{.levelName = currentLevel->name(), .attempts = drawAttempts, .levelListSecond = level_list_second};
-    if (bonus) {
-        reports_.Special(start, lastBonusLevel, play, progress_);
-    } else {
-        reports_.Regular(start, completedLevels, play);
-    }
+    adsAndPurchases_.BeginPlay();
+    progress_.Enter(static_cast<int>(levels.size()));
+    SetLevel(levels[LevelIndex()], false);
 }
 
 void GameManager::Update() {
-    if (sessionStarted_) UpdateRemoveAdsButton();
+    if (sessionStarted_) adsAndPurchases_.ShowRemoveAdsButton();
 }
 
-const char* GameManager::MissingReference() const {
-    if (!engine::Camera::main()) return "main camera";
-    if (config.Levels.empty() || config.Levels.front().levels.empty()) return "level list";
-    if (bonusLevel.bonusLevels.empty()) return "bonus level groups";
-    const std::pair<const void*, const char*> references[] = {
-        {gameData, "gameData"}, {drawer, "drawer"}, {confetti, "confetti"}, {tutorial, "tutorial"}, {view.get(), "view"},
-    };
-    for (const auto& [reference, name] : references) {
-        if (!reference) return name;
-    }
-    return view->MissingReference();
+void GameManager::JudgeStrokes() {
+    referee_->Judge(*parts_.drawer,
+                    {.level = [this] { return currentLevel; },
+                     .isLevelStarted = [this] { return isLevelStarted; },
+                     .began = [this] { SetIsLevelStarted(true); },
+                     .judged = [this](bool solved) { CompleteLevel(solved); }},
+                    parts_.settings.drawRange);
 }
 
-// Straight into the fields: nothing is written back. A position below 0 is put right by Start.
-void GameManager::ReadProgress() {
-    lastBonusLevel = progress_.Count(PrefsKeys::LastBonusLevel);
-    levelIndex = progress_.Value(PrefsKeys::LevelIndex);
-    completedLevels = progress_.Count(PrefsKeys::CompletedLevels);
+void GameManager::ApplyRemoteConfig() {
+    const RemoteTuning::Values remote = remote_.Read();
+    level_list_second = remote.levelListSecond;
+    const std::string summary = RemoteTuning::Summary(remote);
+    reports_.SetCustomKey("remote_config", summary);
+    engine::Log::Info("Apply remote config:\n\n{0}", summary);
+    parts_.config.InternetRequired = remote.internetConnectionTest;
+    parts_.settings.levelToShowBonus = remote.rateSpecialLevel;
+    adsAndPurchases_.SetDelays(remote.interstitialTimeout, remote.rewardedTimeout);
+    adsAndPurchases_.GateInterstitial();
+    UseLevelSet();
+    reviewLevels = remote_.ReviewLevels();
 }
 
-void GameManager::SetLevels() { levels = config.Levels.front().levels; }
+void GameManager::OnScreenOpened() {
+    parts_.view->FoldSettings();
+    adsAndPurchases_.RequestAllWhenReady();
+}
 
-void GameManager::SetAspectRatio() {
-    engine::Camera* camera = engine::Camera::main();
-    const float aspect = camera->aspect();
-    Log::Info("Camera aspect: {0}", aspect);
-    // Screens narrower than 9:16 see more of the world so the figure keeps its margins.
-    camera->orthographicSize = aspect < 0.5625f ? 6.25f : 5.0f;
+void GameManager::ReportEvent(const std::string& key, const EventParameters& parameters) { reports_.Event(key, parameters); }
+void GameManager::ReportDesignEvent(const std::string& key, const EventParameters& parameters) {
+    reports_.DesignEvent(key, parameters);
 }
 
 void GameManager::SetCurrentLevel(Level* level) {
@@ -112,36 +97,7 @@ void GameManager::SetIsLevelStarted(bool started) {
     isLevelStarted = started;
 }
 
-void GameManager::SetLevelIndex(int value) {
-    progress_.Store(PrefsKeys::LevelIndex, value);
-    levelIndex = value;
-}
-
-void GameManager::SetCompletedLevels(int value) {
-    progress_.Store(PrefsKeys::CompletedLevels, value);
-    completedLevels = value;
-}
-
-void GameManager::SetGameSession(int value) {
-    progress_.Store(PrefsKeys::GameSession, value);
-    reports_.SetCustomKey("game_session", std::to_string(value));
-    gameSession = value;
-}
-
-// The hint button's video badge follows the flag, so a purchase made in play takes it off at once. The
-// game's flag and the advertising controller's copy are stored together. The controller's setter turns
-// interstitials back on with the other formats; the solved-level rule takes them off again at once.
-void GameManager::SetRemoveAds(bool value) {
-    const ProgressStore::Change flags(progress_);
-    progress_.StoreFlag(PrefsKeys::RemoveAds, value);
-    if (ads) ads->SetRemoveAds(value);
-    EnableInterstitialByConfig();
-    reports_.SetCustomKey("remove_ads", engine::BoolText(value));
-    removeAds = value;
-    if (sessionStarted_) view->SetHintAdRequired(!value);
-}
-
 void GameManager::SetInternetConnection(bool value) {
-    if (value != internetConnection) view->ShowNoConnection(!value);
+    if (value != internetConnection) parts_.view->ShowNoConnection(!value);
     internetConnection = value;
 }

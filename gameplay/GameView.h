@@ -2,6 +2,7 @@
 // What the game controller shows and asks of the interface: the screens, the side views, the sounds,
 // the interface hit test and the store-review state. The interface implements it over its screens, and
 // the game scene hands the controller one; the screens in turn call the controller's public commands.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,10 @@ class GameManager;
 
 class GameView {
 public:
-    // The sound effect every interface button plays, by index.
+    // The sound effects by index: a level solved, every interface button, a failed stroke.
+    static constexpr int kLevelSolvedSound = 0;
     static constexpr int kButtonClickSound = 2;
+    static constexpr int kFailedStrokeSound = 3;
 
     // What the game and level-complete screens show of the level opened.
     struct LevelScreens {
@@ -32,9 +35,15 @@ public:
 
     // The name of an interface part the scene did not provide, or null.
     virtual const char* MissingReference() const = 0;
+    // The controller's commands that only the interface's own elements run.
+    struct Commands {
+        std::function<void()> previousLevel;  // the debug button: one level back, in memory only
+        std::function<void()> screenOpened;   // every screen the interface opens
+    };
+
     // Once, at the controller's start: the review state, the debug elements, the click sound, the
     // screens and the side views, each wired to the controller's commands.
-    virtual void Initialize(GameManager& controller) = 0;
+    virtual void Initialize(GameManager& controller, Commands commands) = 0;
 
     virtual void ShowMainScreen() = 0;
     // Captions and pictures for the level, then the game screen.
@@ -65,7 +74,7 @@ public:
     virtual void ShowAdNotLoaded(float seconds) = 0;
     virtual void ShowNoConnection(bool show) = 0;
 
-    // An effect by index (GameManager's sound constants).
+    // An effect by index (the sound constants above).
     virtual void PlaySound(int index) = 0;
     // Whether the topmost interface element at the screen position exists and is no button.
     virtual bool IsOverInterfaceOffButton(engine::Vector2 screenPosition) const = 0;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "gameplay/PlayProgress.h"
 #include "gameplay/PrefsKeys.h"
 #include "gameplay/ProgressStore.h"
 #include "platform/engine/Saturating.h"
@@ -48,4 +49,12 @@ void LevelReports::Progression(bool start, const char* mode, const Play& play) c
     sink_->ReportProgressionEvent(start ? SDK::Analytics::ProgressionStatus::Start
                                         : SDK::Analytics::ProgressionStatus::Complete,
                                   fmt::format("number_list_{0}", play.levelListSecond), mode, play.levelName);
+}
+
+void LevelReports::Report(bool start, bool bonus, const Play& play, const PlayProgress& progress, ProgressStore& store) const {
+    if (bonus) {
+        Special(start, progress.LastBonusLevel(), play, store);
+    } else {
+        Regular(start, progress.CompletedLevels(), play);
+    }
 }

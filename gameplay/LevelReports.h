@@ -9,6 +9,7 @@
 
 #include "gameplay/GameReports.h"
 
+class PlayProgress;
 class ProgressStore;
 
 class LevelReports {
@@ -34,6 +35,9 @@ public:
 
     // A regular level started or solved, with `solvedBefore` regular levels solved before it.
     void Regular(bool start, int solvedBefore, const Play& play) const;
+    // The level in play started or solved: a bonus level with the bonus count, a regular one with the solved
+    // count of `progress`.
+    void Report(bool start, bool bonus, const Play& play, const PlayProgress& progress, ProgressStore& store) const;
     // A bonus level started or solved, the `bonusNumber`-th earned; the first one ever is marked once.
     void Special(bool start, int bonusNumber, const Play& play, ProgressStore& progress) const;
 

@@ -27,7 +27,11 @@ void LevelCompleteScreen::Init(GameManager* manager) {
     gameManager = manager;
     if (!next) return;
     nextClick_ = next->OnClick.Connect([this] {
-        gameManager->ContinueAfterLevel();
+        if (gameManager->itsBonusLevel) {
+            gameManager->NextBonusLevel();
+        } else {
+            gameManager->NextLevel();
+        }
         Views::SetShown(next, false);
     });
 }

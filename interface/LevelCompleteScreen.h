@@ -33,7 +33,7 @@ public:
     bool nextButtonShown = false;  // the count-up has finished since the last opening
     bool bonusLevel = false;       // the level solved is a bonus level; the game sets it before ShowNextButton
 
-    // The next button lets the game go on (ContinueAfterLevel).
+    // The next button goes on to the next bonus level while a bonus level is played, else to the next level.
     void Init(GameManager* manager);
     void Open() override;
 

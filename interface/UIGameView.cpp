@@ -38,7 +38,8 @@ const char* UIGameView::MissingReference() const {
     return nullptr;
 }
 
-void UIGameView::Initialize(GameManager& controller) {
+void UIGameView::Initialize(GameManager& controller, Commands commands) {
+    commands_ = std::move(commands);
     const Configuration& config = controller.Config();
     parts_.review->Init(config.DeveloperEmail, config.AndroidStoreUrl, config.IosStoreUrl);
     sound_ = SoundManager::Instance;
@@ -55,7 +56,7 @@ void UIGameView::WireDebugElements(GameManager& controller) {
         complete->gameObject().SetActive(shown);
     }
     if (UIButton* previous = parts_.previousLevelButton) {
-        wiring_.push_back(previous->OnClick.Connect([&controller] { controller.PreviousLevel(); }));
+        wiring_.push_back(previous->OnClick.Connect([this] { commands_.previousLevel(); }));
         previous->gameObject().SetActive(shown);
     }
     if (parts_.fcmToken) parts_.fcmToken->SetActive(shown);
@@ -76,7 +77,7 @@ void UIGameView::WireViews(GameManager& controller) {
     parts_.rewardedTipView->SetIsAdRequired(!controller.RemoveAds());
     wiring_.push_back(parts_.rewardedTipView->OnClick.Connect([&controller] { controller.TipForRewardedVideo(); }));
     wiring_.push_back(parts_.noAdsView->OnClick.Connect([&controller] { controller.BuyRemoveAds(); }));
-    wiring_.push_back(parts_.ui->OnOpen.Connect([&controller](UIScreen*) { controller.OnScreenOpened(); }));
+    wiring_.push_back(parts_.ui->OnOpen.Connect([this](UIScreen*) { commands_.screenOpened(); }));
 }
 
 void UIGameView::ShowMainScreen() { parts_.ui->ShowScreen<MainScreen>(0); }

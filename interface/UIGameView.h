@@ -41,7 +41,7 @@ public:
     explicit UIGameView(const Parts& parts) : parts_(parts) {}
 
     const char* MissingReference() const override;
-    void Initialize(GameManager& controller) override;
+    void Initialize(GameManager& controller, Commands commands) override;
 
     void ShowMainScreen() override;
     void ShowLevel(const LevelScreens& level) override;
@@ -73,6 +73,7 @@ private:
     void WireViews(GameManager& controller);
 
     Parts parts_;
+    Commands commands_;
     SoundManager* sound_ = nullptr;  // the one sound manager, found at the start
     std::vector<UIScreen*> ratePreviousScreens_;  // open before the rate screen
     std::vector<engine::Connection> wiring_;

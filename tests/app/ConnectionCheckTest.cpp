@@ -2,7 +2,7 @@
 // the probe's answers, probing stops once one succeeds, and a probe slower than the time-out is no answer.
 #include <gtest/gtest.h>
 
-#include "gameplay/GameManager.h"
+#include "support/GameManagerInspector.h"
 #include "support/GameSession.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -32,7 +32,7 @@ protected:
     }
     // The next level opens, which starts a check.
     void RequireTheInternet() {
-        s.game().config.InternetRequired = true;
+        GameManagerInspector::RequireInternet(s.game(), true);
         ASSERT_TRUE(s.SolveAndMoveOn());
     }
 };
@@ -72,7 +72,7 @@ TEST_F(ConnectionCheck, WithoutTheNetworkEveryProbeFailsAndNoneIsSentWhenTheInte
     ASSERT_TRUE(AnswerTo(1));
     EXPECT_FALSE(PopupShown());
 
-    s.game().config.InternetRequired = false;
+    GameManagerInspector::RequireInternet(s.game(), false);
     ASSERT_TRUE(s.SolveAndMoveOn());
     s.Seconds(2.0f);
     EXPECT_EQ(Probes(), 1u);

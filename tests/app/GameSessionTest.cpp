@@ -22,6 +22,7 @@
 #include "platform/services/analytics/CustomKeys.h"
 #include "platform/services/system/Haptics.h"
 #include "platform/engine/ServiceRegistry.h"
+#include "support/GameManagerInspector.h"
 #include "support/GameSession.h"
 
 using nlohmann::json;
@@ -70,7 +71,7 @@ TEST(GameSession, AFreshStartOpensTheFirstLevelWithItsPointsAndTheHint) {
     EXPECT_EQ(engine::Service<engine::CustomKeys>().All().at("game_session"), "1");
     EXPECT_EQ(s.game().LevelIndex(), 0);
     EXPECT_EQ(s.game().CompletedLevels(), 0);
-    EXPECT_EQ(s.game().lastBonusLevel, 0);
+    EXPECT_EQ(GameManagerInspector::LastBonusLevel(s.game()), 0);
     EXPECT_TRUE(s.game().CurrentLevel()->IsPointsVisible());
     EXPECT_TRUE(s.Find<Tutorial>()->sr->enabled());
     EXPECT_EQ(s.Screens(), std::vector<std::string>{"GameScreen"});
@@ -210,13 +211,24 @@ TEST(GameSession, AGroupOfThreeBonusLevelsIsPlayedToItsEndAndTheRegularListGoesO
     EXPECT_EQ(s.Events("special_level_end").size(), 3u);
 }
 
+TEST(GameSession, TheFirstStrokeStartsTheLevelAndRaisesOnPlayOnce) {
+    GameSession s;
+    int plays = 0;
+    s.game().CurrentLevel()->OnPlay.AddListener([&plays] { ++plays; });
+    EXPECT_FALSE(s.game().IsLevelStarted());
+    s.runner().Stroke({{0, 0}, {0.5f, 0}});
+    s.runner().Stroke({{0, 0}, {0.5f, 0}});
+    EXPECT_TRUE(s.game().IsLevelStarted());
+    EXPECT_EQ(plays, 1);
+}
+
 TEST(GameSession, AFailedStrokeSoundsOnlyWhenItEndsAwayFromAButton) {
     GameSession s;
     s.runner().Stroke({{0, 0}, {0.5f, 0}, s.WorldAt("SettingsButton")});
-    EXPECT_EQ(s.game().DrawAttempts(), 1);
+    EXPECT_EQ(s.referee().Attempts(), 1);
     EXPECT_EQ(LastEffect(), "");
     s.runner().Stroke({{0, 0}, {0.5f, 0}, {1.0f, 0}});
-    EXPECT_EQ(s.game().DrawAttempts(), 2);
+    EXPECT_EQ(s.referee().Attempts(), 2);
     EXPECT_EQ(LastEffect(), "Fail");
     EXPECT_EQ(s.Level(), "L1");  // the level stays open
 }

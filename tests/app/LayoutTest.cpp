@@ -493,7 +493,7 @@ TEST(Layout, AStrokeFromAButtonIsDrawnBeneathTheInterface) {
 
     ASSERT_TRUE(runner.Release());
     session.Frames(1);
-    EXPECT_EQ(session.game().DrawAttempts(), 1);
+    EXPECT_EQ(session.referee().Attempts(), 1);
     EXPECT_EQ(session.Level(), level);
     EXPECT_FALSE(session.Find<SettingsDropdownView>()->content->activeInHierarchy());  // the gear was not clicked
 }

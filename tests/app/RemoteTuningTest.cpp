@@ -11,6 +11,7 @@
 #include "platform/engine/ServiceRegistry.h"
 #include "platform/services/analytics/CustomKeys.h"
 #include "sdk/ads/AdsController.h"
+#include "support/GameManagerInspector.h"
 #include "support/GameSession.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -51,11 +52,12 @@ TEST(RemoteTuning, TheNineValuesServedOnTheLoopbackAreAppliedAndSummedUpInReadin
               "hint_reward_end True\napp_review_remind_rate 10\ninternet_connection_test False\n"
               "rate_special_level 0\nlevel_list_second 4\n");
     GameManager& game = s.game();
-    EXPECT_EQ(game.levelToShowBonus, 0);
-    EXPECT_EQ(game.level_list_second, 4);
-    EXPECT_FALSE(game.config.InternetRequired);
-    ASSERT_EQ(game.reviewLevels.size(), 101u);
-    EXPECT_EQ((std::vector<int>(game.reviewLevels.begin(), game.reviewLevels.begin() + 3)), (std::vector<int>{5, 15, 25}));
+    EXPECT_EQ(GameManagerInspector::LevelToShowBonus(game), 0);
+    EXPECT_EQ(GameManagerInspector::LevelListSecond(game), 4);
+    EXPECT_FALSE(game.Config().InternetRequired);
+    const std::vector<int>& reviewLevels = GameManagerInspector::ReviewLevels(game);
+    ASSERT_EQ(reviewLevels.size(), 101u);
+    EXPECT_EQ((std::vector<int>(reviewLevels.begin(), reviewLevels.begin() + 3)), (std::vector<int>{5, 15, 25}));
     const auto* ads = s.Find<SDK::Monetization::Ads::AdsController>();  // the one the controller finds
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->interstitialDelay, 30);
@@ -128,8 +130,8 @@ TEST(RemoteTuning, AValueThatCannotBeReadIsLoggedAndTheOthersStillApply) {
     for (const char* key : {"hint_reward_end", "internet_connection_test"}) defaults.push_back({{"key", key}, {"value", "false"}});
     GameSession s(json{{"remoteConfig", {{"url", server.Url("/remote.json")}}},
                        {"analytics", {{"remoteConfigDefaults", defaults}}}});
-    EXPECT_EQ(s.game().levelToShowBonus, 0);
-    EXPECT_EQ(s.game().reviewLevels.front(), 7);
+    EXPECT_EQ(GameManagerInspector::LevelToShowBonus(s.game()), 0);
+    EXPECT_EQ(GameManagerInspector::ReviewLevels(s.game()).front(), 7);
     const std::string summary = engine::Service<engine::CustomKeys>().All().at("remote_config");
     EXPECT_NE(summary.find("app_review_initial_level 7\nhint_reward_end False\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("rate_special_level 0\n"), std::string::npos) << summary;
@@ -151,10 +153,10 @@ TEST(RemoteTuning, TheGameSectionsCadenceHoldsUntilTheRemoteValueIsAppliedAtStar
     ASSERT_TRUE(early.runner().Tap("PlayButton"));
     ASSERT_TRUE(early.StepUntil([&] { return !early.Level().empty(); }));
     ASSERT_FALSE(SDK::Analytics::AnalyticsController::Instance()->IsInitialized());
-    EXPECT_EQ(early.game().levelToShowBonus, 2);
-    EXPECT_EQ(early.game().drawRange, 0.75f);
+    EXPECT_EQ(GameManagerInspector::LevelToShowBonus(early.game()), 2);
+    EXPECT_EQ(GameManagerInspector::DrawRange(early.game()), 0.75f);
 
     GameSession late(settings);  // play is tapped once the router is up
-    EXPECT_EQ(late.game().levelToShowBonus, 6);
-    EXPECT_EQ(late.game().drawRange, 0.75f);  // no remote value touches it
+    EXPECT_EQ(GameManagerInspector::LevelToShowBonus(late.game()), 6);
+    EXPECT_EQ(GameManagerInspector::DrawRange(late.game()), 0.75f);  // no remote value touches it
 }

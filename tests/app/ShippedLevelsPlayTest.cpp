@@ -74,7 +74,7 @@ TEST(ShippedLevelsPlay, EveryLevelIsSolvedByAStrokeAlongItsPathAtSixtyAndAtFifte
         GameSession s({}, {}, true, 1.0f / static_cast<float>(fps));
         GameManager& game = s.game();
         std::vector<bool> verdicts;
-        const engine::Connection heard = game.OnLevelJudged.Connect([&](bool solved) { verdicts.push_back(solved); });
+        const engine::Connection heard = s.referee().OnLevelJudged.Connect([&](bool solved) { verdicts.push_back(solved); });
         for (const auto& [id, bonus] : levels) {
             game.SetLevel(id, bonus);
             s.Frames(1);
@@ -114,7 +114,7 @@ TEST(ShippedLevelsPlay, TheNDrawnAsABoxFailsAndAlongItsLegsSolves) {
     GameSession s({}, [&](engine::SettingsStore& prefs) { prefs.SetInt(PrefsKeys::LevelIndex, position); });
     ASSERT_EQ(s.Level(), "L7");
     std::vector<bool> verdicts;
-    const engine::Connection heard = s.game().OnLevelJudged.Connect([&](bool solved) { verdicts.push_back(solved); });
+    const engine::Connection heard = s.referee().OnLevelJudged.Connect([&](bool solved) { verdicts.push_back(solved); });
     ASSERT_TRUE(s.runner().Stroke({{-1.5f, -1.9f}, {1.5f, -1.9f}, {1.5f, 1.9f}, {-1.5f, 1.9f}}));
     EXPECT_EQ(verdicts, std::vector<bool>{false});
     EXPECT_EQ(s.Level(), "L7");

@@ -13,6 +13,7 @@
 #include "platform/engine/Text.h"
 #include "support/FaultInjectingVfs.h"
 #include "support/FrozenFolders.h"
+#include "support/GameManagerInspector.h"
 #include "support/GameSession.h"
 
 using engine::Log;
@@ -56,7 +57,7 @@ TEST(StoredProgress, NegativeCountsCountFromZero) {
     EXPECT_EQ(s.Level(), "L1");
     EXPECT_EQ(Caption(s), "Level 1");
     EXPECT_EQ(s.game().GameSession(), 1);
-    EXPECT_EQ(s.game().lastBonusLevel, 0);
+    EXPECT_EQ(GameManagerInspector::LastBonusLevel(s.game()), 0);
     for (const char* line : {"Stored completedLevels -5 is below 0", "Stored lastBonusLevel -2147483648 is below 0",
                              "Stored gameSession -3 is below 0"}) {
         EXPECT_TRUE(Log::Contains(LogLevel::Warning, line)) << line;

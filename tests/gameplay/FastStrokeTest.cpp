@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "platform/engine/GameObject.h"
 #include "support/LevelDocument.h"
@@ -111,7 +110,7 @@ TEST(FastStroke, PointsALineReachesAreReachedInTheOrderItPassesThem) {
     Level* level = player.Open(ThreeInARow().Template());
     ASSERT_NE(level, nullptr);
     std::vector<float> reached;
-    player.game->OnPointReached.AddListener([&](Point* p) { reached.push_back(p->WorldPosition().x); });
+    player.referee->OnPointReached.AddListener([&](Point* p) { reached.push_back(p->WorldPosition().x); });
     player.Stroke({{-1.8f, 0.3f}, {1.8f, -0.3f}});
     EXPECT_EQ(reached, (std::vector<float>{-1.5f, 0, 1.5f}));
     EXPECT_EQ(player.verdicts, std::vector<bool>{true});

@@ -32,7 +32,7 @@ public:
     bool overInterfaceOffButton = false;
 
     const char* MissingReference() const override { return nullptr; }
-    void Initialize(GameManager&) override { trace.push_back("Initialize"); }
+    void Initialize(GameManager&, Commands) override { trace.push_back("Initialize"); }
     void ShowMainScreen() override { trace.push_back("ShowMainScreen"); }
     void ShowLevel(const LevelScreens& level) override {
         trace.push_back(fmt::format("ShowLevel {0} '{1}' '{2}'", level.number, level.gameCaption, level.completeCaption));
@@ -81,20 +81,22 @@ protected:
 
         engine::GameObject* controller = scene.CreateObject("GameManager");
         game = controller->AddComponent<GameManager>();
-        if (auto config = Configuration::Load(Configuration::DefaultFile())) game->config = std::move(*config);
-        if (auto groups = BonusLevel::Load()) game->bonusLevel = std::move(*groups);
+        GameManagerParts parts;
+        if (auto config = Configuration::Load(Configuration::DefaultFile())) parts.config = std::move(*config);
+        if (auto groups = BonusLevel::Load()) parts.bonusLevel = std::move(*groups);
+        parts.settings.levelToShowBonus = cadence;  // no analytics router here to serve it
         auto* drawer = scene.CreateObject("Drawer")->AddComponent<Drawer>();
         drawer->cam = camera;
         auto* tutorial = scene.CreateObject("Tutorial")->AddComponent<Tutorial>();
         tutorial->sr = scene.CreateObject("TutorialMarker")->AddComponent<engine::SpriteRenderer>();
         auto recorded = std::make_unique<RecordedView>();
         view = recorded.get();
-        game->Configure({.gameData = controller->AddComponent<GameData>(engine::Prefs()),
-                         .view = std::move(recorded),
-                         .drawer = drawer,
-                         .confetti = scene.CreateObject("Confetti")->AddComponent<engine::ParticleSystem>(),
-                         .tutorial = tutorial});
-        game->levelToShowBonus = cadence;  // no analytics router here to serve it
+        parts.gameData = controller->AddComponent<GameData>(engine::Prefs());
+        parts.view = std::move(recorded);
+        parts.drawer = drawer;
+        parts.confetti = scene.CreateObject("Confetti")->AddComponent<engine::ParticleSystem>();
+        parts.tutorial = tutorial;
+        game->Configure(std::move(parts));
         Frames(1);
     }
     void Frames(int n) {
@@ -125,7 +127,7 @@ TEST_F(GameManagerViewTest, ARegularLevelCountsTowardsTheBonusThenItsNextButtonO
     CompletionClip();
     EXPECT_EQ(Calls(), std::vector<std::string>{"ShowNextButton false"});
 
-    game->ContinueAfterLevel();
+    game->NextLevel();  // the next button of a regular level
     EXPECT_EQ(game->CurrentLevel()->name(), "L2");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"HideNextButton", "ShowMainScreen", "ShowLevel 2 '' 'Under the sea'",
                                                  "ShowHintButton true", "ShowHintButton false"}));

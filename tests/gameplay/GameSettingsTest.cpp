@@ -4,10 +4,8 @@
 
 #include <string>
 
-#include "gameplay/GameManager.h"
-#include "platform/engine/GameObject.h"
+#include "gameplay/GameSettings.h"
 #include "platform/engine/Log.h"
-#include "support/TestWorld.h"
 
 using engine::Log;
 using engine::LogLevel;
@@ -15,27 +13,12 @@ using nlohmann::json;
 
 namespace {
 
-struct Fields {
-    int levelToShowBonus = 0;
-    float drawRange = 0.5f;
-    bool testInternetConnection = false;
-    bool testInternetConnected = false;
-    bool operator==(const Fields&) const = default;
-};
-
-Fields Read(const json& section) {
-    testsupport::TestWorld world;
-    auto& game = *world.scene().CreateObject("GameManager")->AddComponent<GameManager>();
-    game.ReadSettings(section);
-    return {game.levelToShowBonus, game.drawRange, game.testInternetConnection, game.testInternetConnected};
-}
-
 TEST(GameSettings, EachConfiguredValueIsReadAndABadOneKeepsItsDefaultWithAWarning) {
-    const Fields defaults;
+    const GameSettings defaults;
     const struct {
         const char* name;
         json section;
-        Fields read;
+        GameSettings read;
         const char* warning;  // null: none
     } cases[] = {
         {"absent", nullptr, defaults, nullptr},
@@ -62,7 +45,7 @@ TEST(GameSettings, EachConfiguredValueIsReadAndABadOneKeepsItsDefaultWithAWarnin
     };
     for (const auto& c : cases) {
         Log::ClearCapture();
-        EXPECT_EQ(Read(c.section), c.read) << c.name;
+        EXPECT_EQ(GameSettings::Read(c.section), c.read) << c.name;
         if (c.warning) {
             EXPECT_TRUE(Log::Contains(LogLevel::Warning, c.warning)) << c.name;
         } else {

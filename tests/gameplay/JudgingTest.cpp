@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
 #include "platform/engine/GameObject.h"
 #include "support/LevelDocument.h"
@@ -23,7 +22,7 @@ protected:
         return d;
     }
     Level* Open(const LevelDocument& d) {
-        if (Level* previous = player.game->CurrentLevel()) engine::GameObject::Destroy(&previous->gameObject());
+        if (Level* previous = player.inPlay) engine::GameObject::Destroy(&previous->gameObject());
         Level* level = player.Open(d.Template());
         EXPECT_NE(level, nullptr);
         return level;
@@ -45,7 +44,7 @@ TEST_F(JudgingTest, LeavingTheAreaFailsTheStrokeButThePointsItReachedStayReached
 
     player.Stroke({{0, 0}, {0.5f, 0}});
     EXPECT_EQ(player.verdicts, (std::vector<bool>{false, true}));
-    EXPECT_EQ(player.game->DrawAttempts(), 2);
+    EXPECT_EQ(player.referee->Attempts(), 2);
 }
 
 TEST_F(JudgingTest, AStrokeStartingOutsideTheAreaFailsWhateverFollows) {
@@ -108,7 +107,7 @@ TEST_F(JudgingTest, ATapWithoutAnAcceptedSampleIsAStrokeAndSolvesOncePointsAreRe
     EXPECT_EQ(player.verdicts, std::vector<bool>{false});
     player.Stroke({{2.5f, -1}});  // repeats the last sample: nothing is accepted, nothing leaves the area
     EXPECT_EQ(player.verdicts, (std::vector<bool>{false, true}));
-    EXPECT_EQ(player.game->DrawAttempts(), 2);
+    EXPECT_EQ(player.referee->Attempts(), 2);
 }
 
 TEST_F(JudgingTest, ALevelWithoutDrawAreaNeverFailsForLeavingIt) {
@@ -119,26 +118,15 @@ TEST_F(JudgingTest, ALevelWithoutDrawAreaNeverFailsForLeavingIt) {
     EXPECT_EQ(player.verdicts, std::vector<bool>{true});
 }
 
-TEST_F(JudgingTest, TheFirstStrokeStartsTheLevelAndRaisesOnPlayOnce) {
-    Level* level = Open(Corners());
-    int plays = 0;
-    level->OnPlay.AddListener([&plays] { ++plays; });
-    EXPECT_FALSE(player.game->IsLevelStarted());
-    player.Stroke({{-1, -1}});
-    player.Stroke({{1, 1}});
-    EXPECT_TRUE(player.game->IsLevelStarted());
-    EXPECT_EQ(plays, 1);
-}
-
 TEST_F(JudgingTest, SamplesAndEndsAreIgnoredOnceTheLevelIsNoLongerStarted) {
     Level* level = Open(Corners());
     player.Press({-1, -1});
-    player.game->SetIsLevelStarted(false);  // as the session flow does once a level is solved
+    player.started = false;  // as the session flow does once a level is solved
     player.Move({-1, 1});
     player.Release();
     EXPECT_EQ(Checked(level), (std::vector<bool>{true, false, false, false}));
     EXPECT_TRUE(player.verdicts.empty());
-    EXPECT_EQ(player.game->DrawAttempts(), 0);
+    EXPECT_EQ(player.referee->Attempts(), 0);
 }
 
 }  // namespace

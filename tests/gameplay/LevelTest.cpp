@@ -8,7 +8,7 @@
 
 #include "gameplay/AnimationEventHandler.h"
 #include "gameplay/Drawer.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/StrokeReferee.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/GameObject.h"
@@ -284,7 +284,7 @@ TEST_F(LevelTest, OnlyTheGameObjectsRaiseTheirEventsAndTheLevelsCommandsReachEve
     static_assert(!RaisableFromOutside<decltype(Drawer::OnBeginDraw), Vector2>);
     static_assert(!RaisableFromOutside<decltype(Drawer::OnDraw), Vector2>);
     static_assert(!RaisableFromOutside<decltype(Drawer::OnEndDraw), Vector2>);
-    static_assert(!RaisableFromOutside<decltype(GameManager::OnLevelJudged), bool>);
+    static_assert(!RaisableFromOutside<decltype(StrokeReferee::OnLevelJudged), bool>);
     static_assert(!RaisableFromOutside<decltype(AnimationEventHandler::OnEvent)>);
     static_assert(RaisableFromOutside<engine::Event<>>);
 

@@ -126,12 +126,23 @@ protected:
         adNotLoaded->popup = Object("AdNotLoadedPopup", object);
         auto* noConnection = object->AddComponent<NoConnectionView>();
         noConnection->popup = Object("NoConnectionPopup", object);
-        manager->Configure({.view = std::make_unique<UIGameView>(UIGameView::Parts{
-                                .ui = ui, .adNotLoaded = adNotLoaded, .noConnectionView = noConnection, .review = review}),
-                            .reports = std::make_unique<AnalyticsReports>()});
-        manager->levels = {"NoSuchLevel"};
-        manager->bonusLevel.bonusLevels = {Group("Under the sea", "Sea"), Group("In the sky", "Sky")};
-        manager->lastBonusLevel = 2;  // the group earned last is the second
+        GameManagerParts parts;
+        LevelSet set;
+        set.levels = {"NoSuchLevel"};
+        parts.config.Levels = {set};
+        parts.bonusLevel.bonusLevels = {Group("Under the sea", "Sea"), Group("In the sky", "Sky")};  // none earned:
+        parts.view = std::make_unique<UIGameView>(UIGameView::Parts{                              // the last is offered
+            .ui = ui, .adNotLoaded = adNotLoaded, .noConnectionView = noConnection, .review = review});
+        parts.reports = std::make_unique<AnalyticsReports>();
+        manager->Configure(std::move(parts));
+    }
+    // The level the controller was last asked to open since the log was cleared (none of them exists).
+    static std::string Opened() {
+        std::string opened;
+        for (const auto& line : engine::Log::Captured()) {
+            if (line.text.starts_with("Template not found: ")) opened = line.text.substr(20);
+        }
+        return opened;
     }
     static BonusLevelComponent Group(const char* caption, const std::string& picture) {
         BonusLevelComponent group;
@@ -349,20 +360,21 @@ TEST_F(ScreensTest, AfterABonusLevelTheNextButtonComesAtOnceAndLeadsToTheNextBon
     EXPECT_FALSE(Shown(complete->level));
     EXPECT_FALSE(complete->CheckMark->activeSelf());
 
+    engine::Log::ClearCapture();
     Tap(complete->next);
-    EXPECT_EQ(manager->bonusLevelCount, 1);
+    EXPECT_EQ(Opened(), "Levels\\BonusLevels\\NoSuchBonusLevel");
     EXPECT_TRUE(manager->itsBonusLevel);
     EXPECT_FALSE(Shown(complete->next));
 }
 
 TEST_F(ScreensTest, AfterARegularLevelTheNextButtonLeadsToTheNextLevel) {
-    manager->bonusLevelCount = 1;
     Show(complete);
     complete->ShowNextButton(true);
     RunFor(0.1f);
     ASSERT_TRUE(Shown(complete->next));
+    engine::Log::ClearCapture();
     Tap(complete->next);
-    EXPECT_EQ(manager->bonusLevelCount, 0);
+    EXPECT_EQ(Opened(), "Levels\\NoSuchLevel");
     EXPECT_FALSE(manager->itsBonusLevel);
     EXPECT_FALSE(Shown(complete->next));
 }
@@ -370,7 +382,7 @@ TEST_F(ScreensTest, AfterARegularLevelTheNextButtonLeadsToTheNextLevel) {
 TEST_F(ScreensTest, BonusOfferShowsTheGroupEarnedLastAndTheSkipAfterTwoSeconds) {
     Show(bonus);
     EXPECT_EQ(bonus->levelLabel->text, "In the sky");
-    EXPECT_EQ(bonus->shaded->sprite, manager->bonusLevel.bonusLevels[1].complete);
+    EXPECT_EQ(bonus->shaded->sprite, manager->GetBonusLevel(1).complete);
     const engine::Sprite& picture = *bonus->shaded->sprite;
     EXPECT_EQ(bonus->shaded->rectTransform()->sizeDelta,
               (engine::Vector2{static_cast<float>(picture.width), static_cast<float>(picture.height)}));
@@ -395,26 +407,28 @@ TEST_F(ScreensTest, BonusOfferShowsTheGroupEarnedLastAndTheSkipAfterTwoSeconds) 
 
 TEST_F(ScreensTest, FreeTryStartsTheBonusLevelOnceThenTheOfferAsksForAnAd) {
     Show(bonus);
+    engine::Log::ClearCapture();
     Tap(bonus->TryFree);
-    EXPECT_EQ(manager->bonusLevelCount, 1) << "the free try opens the group's first level";
+    EXPECT_EQ(Opened(), "Levels\\BonusLevels\\NoSuchBonusLevel") << "the free try opens the group's first level";
     EXPECT_EQ(engine.prefs().GetInt("first_free_bonus", 0), 1);
 
-    manager->bonusLevelCount = 0;
     Show(bonus);
     EXPECT_TRUE(Shown(bonus->next));
     EXPECT_FALSE(Shown(bonus->TryFree));
+    engine::Log::ClearCapture();
     Tap(bonus->next);
-    EXPECT_EQ(manager->bonusLevelCount, 0) << "without a rewarded advertisement no level opens";
+    EXPECT_EQ(Opened(), "") << "without a rewarded advertisement no level opens";
 }
 
 TEST_F(ScreensTest, SkippingTheFirstOfferUsesUpTheFreeTry) {
     manager->itsBonusLevel = true;
     Show(bonus);
     RunFor(2.1f);
+    engine::Log::ClearCapture();
     Tap(bonus->lose);
     EXPECT_EQ(Delivered("analytics", "event", "special_level_skip"), 1);
     EXPECT_FALSE(manager->itsBonusLevel) << "back to the regular levels";
-    EXPECT_EQ(manager->bonusLevelCount, 0);
+    EXPECT_EQ(Opened(), "Levels\\NoSuchLevel");
     EXPECT_FALSE(Shown(bonus->next));
     EXPECT_FALSE(Shown(bonus->TryFree));
     EXPECT_EQ(engine.prefs().GetInt("first_free_bonus", 0), 1);

@@ -17,6 +17,7 @@
 #include "app/GameProbe.h"
 #include "app/ScenarioRunner.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/StrokeReferee.h"
 #include "gameplay/Level.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/engine/Button.h"
@@ -111,6 +112,7 @@ public:
     ScenarioRunner& runner() { return *runner_; }
     engine::SettingsStore& prefs() { return engine_->prefs(); }
     GameManager& game() const { return *engine_->scene().FindObjectOfType<GameManager>(); }
+    StrokeReferee& referee() const { return *engine_->scene().FindObjectOfType<StrokeReferee>(); }
     // A component of the scene, shown or not (a screen, a view), or null.
     template <typename T> T* Find() const { return engine_->scene().FindObjectOfType<T>(true); }
 

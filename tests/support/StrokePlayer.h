@@ -1,7 +1,8 @@
 #pragma once
-// The stroke side of the game scene in miniature: a camera, a drawer with the shipped brush and a game
-// manager judging its strokes against the level in play. Strokes are fed through the pointer, one sample
-// a frame, as world positions of the camera; every verdict the judge hands on is recorded.
+// The stroke side of the game scene in miniature: a camera, a drawer with the shipped brush and a referee
+// judging its strokes against the level in play, started by its first press as the game controller
+// starts it. Strokes are fed through the pointer, one sample a frame, as world positions of the camera;
+// every verdict the referee hands on is recorded.
 // Header-only: the shared test support library does not link the game code.
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,8 @@
 #include <vector>
 
 #include "gameplay/Drawer.h"
-#include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
+#include "gameplay/StrokeReferee.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -24,6 +25,8 @@ namespace testsupport {
 
 class StrokePlayer {
 public:
+    static constexpr float kDrawRange = 0.5f;  // the shipped catch radius
+
     explicit StrokePlayer(float step = 1.0f / 60.0f) : world(step) {
         engine::Screen::SetSize(540, 960);
         engine::Input::Reset();
@@ -39,10 +42,13 @@ public:
         if (auto brush = engine::Resources::LoadTemplate("Brush")) drawer->brush = std::move(*brush);
         drawer->Enabled = true;
 
-        game = world.scene().CreateObject("GameManager")->AddComponent<GameManager>();
-        game->Configure({.drawer = drawer});
-        game->AddJudgingHandlers();
-        game->OnLevelJudged.AddListener([this](bool solved) { verdicts.push_back(solved); });
+        referee = world.scene().CreateObject("Referee")->AddComponent<StrokeReferee>();
+        referee->Judge(*drawer,
+                       {.level = [this] { return inPlay; },
+                        .isLevelStarted = [this] { return started; },
+                        .began = [this] { started = true; },
+                        .judged = [this](bool solved) { verdicts.push_back(solved); }},
+                       kDrawRange);
         world.Frame();
     }
     ~StrokePlayer() { engine::Input::Reset(); }
@@ -55,7 +61,7 @@ public:
         Level* opened = root ? root->GetComponent<Level>() : nullptr;
         if (!opened) return nullptr;
         opened->Init();
-        game->SetCurrentLevel(opened);
+        inPlay = opened;
         return opened;
     }
     Level* Open(std::string_view resourcePath) {
@@ -108,7 +114,9 @@ public:
     TestWorld world;
     engine::Camera* camera = nullptr;
     Drawer* drawer = nullptr;
-    GameManager* game = nullptr;
+    StrokeReferee* referee = nullptr;
+    Level* inPlay = nullptr;  // the level in play
+    bool started = false;    // a stroke has begun on it
     std::vector<bool> verdicts;
 
 private:
