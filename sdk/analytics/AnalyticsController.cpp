@@ -52,7 +52,7 @@ engine::Routine AnalyticsController::InitializationSequence() {
         // What listeners store as the router comes up (the start-up reports' pending list, cleared) and
         // the queued events it replays reach the disk in one commit: neither lost nor sent twice.
         engine::SettingsStore::WriteGroup replay(engine::Prefs());
-        startupQueue_.FlushGameplay(*GameAnalyticsController());
+        reports_.FlushGameplay(*GameAnalyticsController());
         CompleteInitialization();
     }
 
@@ -87,7 +87,7 @@ void AnalyticsController::ConnectControllers() {
 void AnalyticsController::CompleteInitialization() {
     isInitialized_ = true;
     OnInitialize.Invoke();
-    for (DelayedEvent& event : startupQueue_.TakeAll()) ReportEvent(event.autoEvent, event.key, std::move(event.parameters));
+    for (DelayedEvent& event : reports_.TakeQueued()) ReportEvent(event.autoEvent, event.key, std::move(event.parameters));
 }
 
 // The advertising controller's notifications become automatic ad events, and its paid impressions

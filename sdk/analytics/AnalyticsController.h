@@ -21,6 +21,7 @@
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"
 #include "sdk/analytics/RevenueEvent.h"
+#include "sdk/analytics/ReportDispatcher.h"
 #include "sdk/analytics/RevenueReporter.h"
 #include "sdk/analytics/StartupQueue.h"
 #include "sdk/analytics/remoteconfig/RemoteConfigValue.h"
@@ -130,7 +131,7 @@ public:
     Controllers::AppsFlyerController* AppsFlyerController() const { return backends_.AppsFlyer(); }
     Controllers::GAController* GameAnalyticsController() const { return backends_.GameAnalytics(); }
 
-    const std::deque<DelayedEvent>& DelayedEvents() const { return startupQueue_.Events(); }
+    const std::deque<DelayedEvent>& DelayedEvents() const { return reports_.Queued(); }
 
     // The ad-type names of the automatic ad events ("ad_" + name + "_run", ...); absent until the router
     // is connected to the advertising controller.
@@ -197,11 +198,6 @@ private:
     void ConnectControllers();
     void ConnectAds(Monetization::Ads::AdsController& ads);
 
-    // Report paths
-    bool IsGuarded(const std::string& key) const;
-    // Hands the call to the gameplay back-end once it is up; before, it waits in the queue.
-    void ToGameplay(const std::string& name, std::function<void(Controllers::GAController&)> call);
-
     bool isInitialized_ = false;
     bool isFetchedRemoteConfig_ = false;
     engine::RoutineHandle sequence_;
@@ -209,7 +205,7 @@ private:
     Handed<Monetization::Ads::AdsController> ads_;
     Handed<Monetization::IAP::IAPController> iap_;
     AdEventReporter adEvents_{*this};
-    StartupQueue startupQueue_;
+    ReportDispatcher reports_{*this, adEvents_};
 };
 
 }  // namespace SDK::Analytics
