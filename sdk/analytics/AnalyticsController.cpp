@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "sdk/SDKTools.h"
 #include "sdk/ads/AdsController.h"
+#include "sdk/analytics/RouterSettings.h"
 #include "sdk/analytics/facebook/FacebookController.h"
 #include "sdk/analytics/firebase/FirebaseController.h"
 #include "sdk/analytics/gameanalytics/GAController.h"
@@ -21,7 +22,7 @@ AnalyticsController* AnalyticsController::Instance() { return g_instance; }
 void AnalyticsController::Awake() {
     if (!engine::Engine::Running()) return;
     const nlohmann::json& settings = engine::Engine::Get().settings();
-    if (settings.is_object() && settings.contains("analytics")) ApplySettings(settings["analytics"]);
+    if (settings.is_object() && settings.contains("analytics")) ReadRouterSettings(*this, settings["analytics"]);
 }
 
 void AnalyticsController::OnDestroy() {

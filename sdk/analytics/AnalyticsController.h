@@ -101,10 +101,6 @@ public:
     static constexpr std::array<const char*, 4> reservedRevenueEvents = {"ads_revenue", "iap_revenue", "app_revenue",
                                                                          "ad_impression"};
 
-    // Reads the fields above from the section; a value of the wrong type or out of range gets a
-    // warning and keeps its default.
-    void ApplySettings(const nlohmann::json& analyticsSettings);
-
     const std::vector<RemoteConfig::RemoteConfigValue>& RemoteConfigDefaults() const { return remoteConfigDefaults; }
     const std::string& AppsFlyerDevKey() const { return appsFlyerDevKey; }
     const std::string& AppsFlyerAppID() const { return appsFlyerAppID; }
