@@ -31,9 +31,8 @@ void AnalyticsController::OnDestroy() {
 
 void AnalyticsController::Initialize() {
     g_instance = this;
-    // Revenue reporting hands the revenue keys' target currencies to the currency converters here, on
-    // every call.
-    InitializeRevenueConverters();
+    // The revenue keys' target currencies go to the currency converters on every call.
+    revenue_.InitializeConverters();
     if (isInitialized_) return;
     if (sequence_) StopCoroutine(sequence_);
     sequence_ = StartCoroutine(InitializationSequence());
@@ -82,7 +81,7 @@ void AnalyticsController::ReportOn(Monetization::Ads::AdsController* ads, Moneti
 void AnalyticsController::ConnectControllers() {
     if (auto* ads = ads_.get()) ConnectAds(*ads);
     // Here purchases become revenue reports.
-    ListenForPurchaseRevenue(iap_.get());
+    if (auto* iap = iap_.get()) revenue_.ListenTo(*iap);
 }
 
 void AnalyticsController::CompleteInitialization() {
@@ -95,7 +94,7 @@ void AnalyticsController::CompleteInitialization() {
 // revenue reports.
 void AnalyticsController::ConnectAds(Monetization::Ads::AdsController& ads) {
     adEvents_.ListenTo(ads);
-    ListenForAdRevenue(&ads);
+    revenue_.ListenTo(ads);
 }
 
 }  // namespace SDK::Analytics

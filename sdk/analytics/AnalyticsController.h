@@ -83,19 +83,6 @@ public:
     void AddDefaultRevenueKeys();
     // The distinct currencies of the ad keys in order of first appearance, then those of the purchase keys.
     std::vector<Currency> RevenueCurrencies() const;
-    // Makes the currency converters into those currencies, whether the automatic reports convert or not.
-    void InitializeRevenueConverters() const;
-    // Subscribe the two handlers; a controller that is not there (null) is left alone.
-    void ListenForAdRevenue(Monetization::Ads::AdsController* ads);
-    void ListenForPurchaseRevenue(Monetization::IAP::IAPController* iap);
-
-private:
-    static bool RevenueFlagSetting(const char* name);
-    static std::vector<RevenueEvent> RevenueKeysSetting(const char* name);
-    RevenueReporter revenue_{*this};
-    // ---- end of revenue auto-reporting ------------------------------------------------------------
-
-public:
 
     // Game events may not use these while revenue is reported automatically.
     static constexpr std::array<const char*, 4> reservedRevenueEvents = {"ads_revenue", "iap_revenue", "app_revenue",
@@ -193,6 +180,9 @@ private:
     // Subscribes to the handed controllers, in place of any subscriptions before.
     void ConnectControllers();
     void ConnectAds(Monetization::Ads::AdsController& ads);
+    // The revenue settings, read as the router is made.
+    static bool RevenueFlagSetting(const char* name);
+    static std::vector<RevenueEvent> RevenueKeysSetting(const char* name);
 
     bool isInitialized_ = false;
     bool isFetchedRemoteConfig_ = false;
@@ -201,6 +191,7 @@ private:
     Handed<Monetization::Ads::AdsController> ads_;
     Handed<Monetization::IAP::IAPController> iap_;
     AdEventReporter adEvents_{*this};
+    RevenueReporter revenue_{*this};
     ReportDispatcher reports_{*this, adEvents_};
 };
 
