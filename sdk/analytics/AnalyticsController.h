@@ -1,6 +1,8 @@
 #pragma once
-// The one entry point for analytics in the SDK layer: it starts the analytics back-ends, queues what is
-// reported before they are up, guards the automatic keys and routes every report to its back-ends.
+// The one entry point for analytics in the SDK layer: it starts the analytics back-ends and connects the
+// advertising and purchase controllers. Its parts do the rest: ReportDispatcher queues, guards and routes
+// the reports, AdEventReporter and RevenueReporter turn ads and purchases into reports, RouterSettings
+// reads its settings.
 #include <array>
 #include <cstdint>
 #include <deque>
