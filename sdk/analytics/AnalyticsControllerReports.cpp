@@ -2,6 +2,18 @@
 #include "sdk/analytics/gameanalytics/GAController.h"
 
 namespace SDK::Analytics {
+namespace {
+
+// The gameplay back-end's progression event with these arguments, waiting under the first progression.
+template <typename... Rest>
+void ReportProgression(ReportDispatcher& reports, ProgressionStatus status, const std::string& progression,
+                       const Rest&... rest) {
+    reports.ToGameplay(progression, [=](Controllers::GAController& ga) {
+        ga.ReportProgressionEvent(status, progression, rest...);
+    });
+}
+
+}  // namespace
 
 void AnalyticsController::ReportEvent(const std::string& key, EventParameters parameters) {
     reports_.Report(false, key, std::move(parameters));
@@ -32,32 +44,32 @@ void AnalyticsController::ReportResourceEvent(ResourceFlowType flow, const std::
 }
 
 void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression) {
-    reports_.ReportProgression(status, progression);
+    ReportProgression(reports_, status, progression);
 }
 
 void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression, int score) {
-    reports_.ReportProgression(status, progression, score);
+    ReportProgression(reports_, status, progression, score);
 }
 
 void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression1,
                                                  const std::string& progression2) {
-    reports_.ReportProgression(status, progression1, progression2);
+    ReportProgression(reports_, status, progression1, progression2);
 }
 
 void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression1,
                                                  const std::string& progression2, int score) {
-    reports_.ReportProgression(status, progression1, progression2, score);
+    ReportProgression(reports_, status, progression1, progression2, score);
 }
 
 void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression1,
                                                  const std::string& progression2, const std::string& progression3) {
-    reports_.ReportProgression(status, progression1, progression2, progression3);
+    ReportProgression(reports_, status, progression1, progression2, progression3);
 }
 
 void AnalyticsController::ReportProgressionEvent(ProgressionStatus status, const std::string& progression1,
                                                  const std::string& progression2, const std::string& progression3,
                                                  int score) {
-    reports_.ReportProgression(status, progression1, progression2, progression3, score);
+    ReportProgression(reports_, status, progression1, progression2, progression3, score);
 }
 
 void AnalyticsController::SetCustomKey(const std::string& key, const std::string& value, bool log) {

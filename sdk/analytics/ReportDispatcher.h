@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"
 #include "sdk/analytics/StartupQueue.h"
 
@@ -25,12 +24,6 @@ public:
     void Report(bool autoEvent, const std::string& key, EventParameters parameters);
     // Hands the call to the gameplay back-end once it is up; before, it waits in the queue under `name`.
     void ToGameplay(const std::string& name, std::function<void(Controllers::GAController&)> call);
-    // The gameplay back-end's progression event with these arguments. The back-end is taken as `auto`
-    // so that only the file that reports needs its header.
-    template <typename... Rest>
-    void ReportProgression(ProgressionStatus status, const std::string& progression, const Rest&... rest) {
-        ToGameplay(progression, [=](auto& gameplay) { gameplay.ReportProgressionEvent(status, progression, rest...); });
-    }
     // Not queued: before start-up the key is lost with a warning.
     void SetCustomKey(const std::string& key, const std::string& value, bool log);
 
