@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "sdk/SDKTools.h"
 #include "sdk/ads/AdsController.h"
+#include "sdk/analytics/RouterSettings.h"
 #include "sdk/analytics/facebook/FacebookController.h"
 #include "sdk/analytics/firebase/FirebaseController.h"
 #include "sdk/analytics/gameanalytics/GAController.h"
@@ -21,7 +22,7 @@ AnalyticsController* AnalyticsController::Instance() { return g_instance; }
 void AnalyticsController::Awake() {
     if (!engine::Engine::Running()) return;
     const nlohmann::json& settings = engine::Engine::Get().settings();
-    if (settings.is_object() && settings.contains("analytics")) ApplySettings(settings["analytics"]);
+    if (settings.is_object() && settings.contains("analytics")) ReadRouterSettings(*this, settings["analytics"]);
 }
 
 void AnalyticsController::OnDestroy() {
@@ -30,9 +31,8 @@ void AnalyticsController::OnDestroy() {
 
 void AnalyticsController::Initialize() {
     g_instance = this;
-    // Revenue reporting hands the revenue keys' target currencies to the currency converters here, on
-    // every call.
-    InitializeRevenueConverters();
+    // The revenue keys' target currencies go to the currency converters on every call.
+    revenue_.InitializeConverters();
     if (isInitialized_) return;
     if (sequence_) StopCoroutine(sequence_);
     sequence_ = StartCoroutine(InitializationSequence());
@@ -52,7 +52,7 @@ engine::Routine AnalyticsController::InitializationSequence() {
         // What listeners store as the router comes up (the start-up reports' pending list, cleared) and
         // the queued events it replays reach the disk in one commit: neither lost nor sent twice.
         engine::SettingsStore::WriteGroup replay(engine::Prefs());
-        startupQueue_.FlushGameplay(*GameAnalyticsController());
+        reports_.FlushGameplay(*GameAnalyticsController());
         CompleteInitialization();
     }
 
@@ -81,20 +81,20 @@ void AnalyticsController::ReportOn(Monetization::Ads::AdsController* ads, Moneti
 void AnalyticsController::ConnectControllers() {
     if (auto* ads = ads_.get()) ConnectAds(*ads);
     // Here purchases become revenue reports.
-    ListenForPurchaseRevenue(iap_.get());
+    if (auto* iap = iap_.get()) revenue_.ListenTo(*iap);
 }
 
 void AnalyticsController::CompleteInitialization() {
     isInitialized_ = true;
     OnInitialize.Invoke();
-    for (DelayedEvent& event : startupQueue_.TakeAll()) ReportEvent(event.autoEvent, event.key, std::move(event.parameters));
+    for (DelayedEvent& event : reports_.TakeQueued()) ReportEvent(event.autoEvent, event.key, std::move(event.parameters));
 }
 
 // The advertising controller's notifications become automatic ad events, and its paid impressions
 // revenue reports.
 void AnalyticsController::ConnectAds(Monetization::Ads::AdsController& ads) {
     adEvents_.ListenTo(ads);
-    ListenForAdRevenue(&ads);
+    revenue_.ListenTo(ads);
 }
 
 }  // namespace SDK::Analytics

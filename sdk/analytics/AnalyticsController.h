@@ -1,6 +1,8 @@
 #pragma once
-// The one entry point for analytics in the SDK layer: it starts the analytics back-ends, queues what is
-// reported before they are up, guards the automatic keys and routes every report to its back-ends.
+// The one entry point for analytics in the SDK layer: it starts the analytics back-ends and connects the
+// advertising and purchase controllers. Its parts do the rest: ReportDispatcher queues, guards and routes
+// the reports, AdEventReporter and RevenueReporter turn ads and purchases into reports, RouterSettings
+// reads its settings.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -20,6 +22,7 @@
 #include "sdk/analytics/AnalyticsBackends.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/analytics/EventParameters.h"
+#include "sdk/analytics/ReportDispatcher.h"
 #include "sdk/analytics/RevenueEvent.h"
 #include "sdk/analytics/RevenueReporter.h"
 #include "sdk/analytics/StartupQueue.h"
@@ -82,27 +85,10 @@ public:
     void AddDefaultRevenueKeys();
     // The distinct currencies of the ad keys in order of first appearance, then those of the purchase keys.
     std::vector<Currency> RevenueCurrencies() const;
-    // Makes the currency converters into those currencies, whether the automatic reports convert or not.
-    void InitializeRevenueConverters() const;
-    // Subscribe the two handlers; a controller that is not there (null) is left alone.
-    void ListenForAdRevenue(Monetization::Ads::AdsController* ads);
-    void ListenForPurchaseRevenue(Monetization::IAP::IAPController* iap);
-
-private:
-    static bool RevenueFlagSetting(const char* name);
-    static std::vector<RevenueEvent> RevenueKeysSetting(const char* name);
-    RevenueReporter revenue_{*this};
-    // ---- end of revenue auto-reporting ------------------------------------------------------------
-
-public:
 
     // Game events may not use these while revenue is reported automatically.
     static constexpr std::array<const char*, 4> reservedRevenueEvents = {"ads_revenue", "iap_revenue", "app_revenue",
                                                                          "ad_impression"};
-
-    // Reads the fields above from the section; a value of the wrong type or out of range gets a
-    // warning and keeps its default.
-    void ApplySettings(const nlohmann::json& analyticsSettings);
 
     const std::vector<RemoteConfig::RemoteConfigValue>& RemoteConfigDefaults() const { return remoteConfigDefaults; }
     const std::string& AppsFlyerDevKey() const { return appsFlyerDevKey; }
@@ -130,7 +116,7 @@ public:
     Controllers::AppsFlyerController* AppsFlyerController() const { return backends_.AppsFlyer(); }
     Controllers::GAController* GameAnalyticsController() const { return backends_.GameAnalytics(); }
 
-    const std::deque<DelayedEvent>& DelayedEvents() const { return startupQueue_.Events(); }
+    const std::deque<DelayedEvent>& DelayedEvents() const { return reports_.Queued(); }
 
     // The ad-type names of the automatic ad events ("ad_" + name + "_run", ...); absent until the router
     // is connected to the advertising controller.
@@ -196,11 +182,9 @@ private:
     // Subscribes to the handed controllers, in place of any subscriptions before.
     void ConnectControllers();
     void ConnectAds(Monetization::Ads::AdsController& ads);
-
-    // Report paths
-    bool IsGuarded(const std::string& key) const;
-    // Hands the call to the gameplay back-end once it is up; before, it waits in the queue.
-    void ToGameplay(const std::string& name, std::function<void(Controllers::GAController&)> call);
+    // The revenue settings, read as the router is made.
+    static bool RevenueFlagSetting(const char* name);
+    static std::vector<RevenueEvent> RevenueKeysSetting(const char* name);
 
     bool isInitialized_ = false;
     bool isFetchedRemoteConfig_ = false;
@@ -209,7 +193,8 @@ private:
     Handed<Monetization::Ads::AdsController> ads_;
     Handed<Monetization::IAP::IAPController> iap_;
     AdEventReporter adEvents_{*this};
-    StartupQueue startupQueue_;
+    RevenueReporter revenue_{*this};
+    ReportDispatcher reports_{*this, adEvents_};
 };
 
 }  // namespace SDK::Analytics

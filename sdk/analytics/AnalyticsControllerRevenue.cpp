@@ -1,13 +1,9 @@
 // The router's revenue keys and settings; the reports themselves are the RevenueReporter's.
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
-#include "sdk/currencies/CurrencyConvert.h"
-#include "sdk/purchases/IAPController.h"
 #include "sdk/purchases/Product.h"
 
 namespace SDK::Analytics {
@@ -16,15 +12,6 @@ namespace {
 using Monetization::Ads::Placement;
 using Monetization::Ads::Revenue;
 using Monetization::IAP::Product;
-
-void AppendDistinct(std::vector<Currency>& list, const std::vector<RevenueEvent>& keys) {
-    std::vector<Currency> seen;
-    for (const RevenueEvent& key : keys) {
-        if (std::find(seen.begin(), seen.end(), key.Currency) != seen.end()) continue;
-        seen.push_back(key.Currency);
-        list.push_back(key.Currency);
-    }
-}
 
 }  // namespace
 
@@ -46,25 +33,7 @@ void AnalyticsController::AddDefaultRevenueKeys() {
     iapRevenueKeys = {{"iap_revenue", Currency::EUR}, {"app_revenue", Currency::EUR}};
 }
 
-std::vector<Currency> AnalyticsController::RevenueCurrencies() const {
-    std::vector<Currency> currencies;
-    AppendDistinct(currencies, adRevenueKeys);
-    AppendDistinct(currencies, iapRevenueKeys);
-    return currencies;
-}
-
-// With or without conversion of the automatic reports: game code may convert through the facade itself.
-void AnalyticsController::InitializeRevenueConverters() const {
-    Monetization::Currencies::CurrencyConvert::Initialize(RevenueCurrencies());
-}
-
-void AnalyticsController::ListenForAdRevenue(Monetization::Ads::AdsController* ads) {
-    if (ads) revenue_.ListenTo(*ads);
-}
-
-void AnalyticsController::ListenForPurchaseRevenue(Monetization::IAP::IAPController* iap) {
-    if (iap) revenue_.ListenTo(*iap);
-}
+std::vector<Currency> AnalyticsController::RevenueCurrencies() const { return revenue_.Currencies(); }
 
 void AnalyticsController::AutoReportAdRevenue(const Placement* placement, const Revenue& revenue) {
     const auto* ads = ads_.get();

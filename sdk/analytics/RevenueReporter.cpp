@@ -72,7 +72,27 @@ const StoredTransactions& Reported() {
 }
 #endif
 
+void AppendDistinct(std::vector<Currency>& list, const std::vector<RevenueEvent>& keys) {
+    std::vector<Currency> seen;
+    for (const RevenueEvent& key : keys) {
+        if (std::find(seen.begin(), seen.end(), key.Currency) != seen.end()) continue;
+        seen.push_back(key.Currency);
+        list.push_back(key.Currency);
+    }
+}
+
 }  // namespace
+
+std::vector<Currency> RevenueReporter::Currencies() const {
+    std::vector<Currency> currencies;
+    AppendDistinct(currencies, router_.adRevenueKeys);
+    AppendDistinct(currencies, router_.iapRevenueKeys);
+    return currencies;
+}
+
+void RevenueReporter::InitializeConverters() const {
+    Monetization::Currencies::CurrencyConvert::Initialize(Currencies());
+}
 
 void RevenueReporter::ListenTo(Monetization::Ads::AdsController& ads) {
     using Provider = Monetization::Ads::AdsController::Provider;

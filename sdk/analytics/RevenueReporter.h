@@ -2,7 +2,10 @@
 // Revenue auto-reporting for the analytics router: every paid impression and every purchase becomes one
 // automatic event per revenue key of the router, optionally converted into the key's currency;
 // purchases also become business events.
+#include <vector>
+
 #include "platform/engine/Event.h"
+#include "sdk/currencies/Currency.h"
 
 namespace SDK::Monetization::Ads {
 class AdsController;
@@ -32,6 +35,12 @@ public:
     // Subscribe to the controller's paid impressions or purchases, in place of the subscription before.
     void ListenTo(Monetization::Ads::AdsController& ads);
     void ListenTo(Monetization::IAP::IAPController& iap);
+    // The distinct currencies of the router's ad keys in order of first appearance, then those of its
+    // purchase keys.
+    std::vector<Currency> Currencies() const;
+    // Makes the currency converters into those currencies, whether the automatic reports convert or not:
+    // game code may convert through the facade itself.
+    void InitializeConverters() const;
 
 private:
     void ReportAdRevenueKeys(const Monetization::Ads::Revenue& revenue, bool fromAdMob);

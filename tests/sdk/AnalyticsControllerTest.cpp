@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "AnalyticsSettings.h"
 #include "platform/engine/GameObject.h"
@@ -168,6 +170,29 @@ TEST_F(AnalyticsControllerTest, DesignEventsBeforeTheGameplayBackEndWaitInTheQue
     EXPECT_TRUE(quiet->DelayedEvents().empty());
 }
 
+// Each form reaches the gameplay back-end's form of the same arguments, whether it waited in the queue or
+// came once the back-end was up.
+TEST_F(AnalyticsControllerTest, EveryProgressionFormReachesTheBackEndWithItsArguments) {
+    router->ReportProgressionEvent(ProgressionStatus::Start, "w1");
+    router->ReportProgressionEvent(ProgressionStatus::Complete, "w1", 15);
+    router->ReportProgressionEvent(ProgressionStatus::Fail, "w1", "l2");
+    Up();
+    router->ReportProgressionEvent(ProgressionStatus::Start, "w1", "l2", 7);
+    router->ReportProgressionEvent(ProgressionStatus::Complete, "w1", "l2", "l3");
+    router->ReportProgressionEvent(ProgressionStatus::Fail, "w1", "l2", "l3", 0);
+    const json expected[] = {
+        {{"status", 1}, {"progression1", "w1"}},
+        {{"status", 2}, {"progression1", "w1"}, {"score", 15}},
+        {{"status", 3}, {"progression1", "w1"}, {"progression2", "l2"}},
+        {{"status", 1}, {"progression1", "w1"}, {"progression2", "l2"}, {"score", 7}},
+        {{"status", 2}, {"progression1", "w1"}, {"progression2", "l2"}, {"progression3", "l3"}},
+        {{"status", 3}, {"progression1", "w1"}, {"progression2", "l2"}, {"progression3", "l3"}, {"score", 0}},
+    };
+    const auto sent = world.Delivered("gameplay-analytics", "progression");
+    ASSERT_EQ(sent.size(), std::size(expected));
+    for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i].params, expected[i]) << i;
+}
+
 TEST_F(AnalyticsControllerTest, ASecondInitializeReusesTheBackEndsAndTheirSubscriptions) {
     int fetched = 0;
     router->OnFetchRemoteConfig.AddListener([&] { ++fetched; });
@@ -326,6 +351,53 @@ TEST(AnalyticsControllerSettings, WrongTypesAndRangesKeepTheDefaultsWithAWarning
     for (const char* name : {"DebugKeys", "startupTimeoutSeconds", "delayedEventsLimit"}) {
         EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, std::string("/analytics/") + name)) << name;
     }
+}
+
+// Each switch turned the other way round alone changes the field of its name and no other.
+TEST(AnalyticsControllerSettings, EachSwitchReachesTheFieldOfItsName) {
+    using Field = bool (*)(const AnalyticsController&);
+    const std::pair<const char*, Field> switches[] = {
+        {"DebugKeys", [](const AnalyticsController& r) { return r.DebugKeys; }},
+        {"handleEventsBeforeInitialization", [](const AnalyticsController& r) { return r.handleEventsBeforeInitialization; }},
+        {"firebase", [](const AnalyticsController& r) { return r.firebase; }},
+        {"facebook", [](const AnalyticsController& r) { return r.facebook; }},
+        {"appMetrica", [](const AnalyticsController& r) { return r.appMetrica; }},
+        {"appsFlyer", [](const AnalyticsController& r) { return r.appsFlyer; }},
+        {"gameAnalytics", [](const AnalyticsController& r) { return r.gameAnalytics; }},
+        {"gameAnalytics_ilrd", [](const AnalyticsController& r) { return r.gameAnalytics_ilrd; }},
+        {"velmora", [](const AnalyticsController& r) { return r.velmora; }},
+        {"autoReportAdRevenue", [](const AnalyticsController& r) { return r.autoReportAdRevenue; }},
+        {"autoReportIAPRevenue", [](const AnalyticsController& r) { return r.autoReportIAPRevenue; }},
+        {"enableCustomGameAnalytics", [](const AnalyticsController& r) { return r.enableCustomGameAnalytics; }},
+        {"appsFlyerIsDebug", [](const AnalyticsController& r) { return r.AppsFlyerIsDebug(); }},
+        {"appsFlyerGetConversionData", [](const AnalyticsController& r) { return r.AppsFlyerGetConversionData(); }},
+    };
+    std::map<std::string, bool> defaults;
+    {
+        EngineWorld world(AnalyticsSettings());
+        const auto* router = world.engine().scene().CreateObject("Analytics")->AddComponent<AnalyticsController>();
+        for (const auto& [name, field] : switches) defaults[name] = field(*router);
+    }
+    for (const auto& [flipped, unused] : switches) {
+        EngineWorld world(AnalyticsSettings({{flipped, !defaults[flipped]}}));
+        const auto* router = world.engine().scene().CreateObject("Analytics")->AddComponent<AnalyticsController>();
+        for (const auto& [name, field] : switches) {
+            EXPECT_EQ(field(*router), defaults[name] != (name == std::string(flipped))) << flipped << " set, " << name;
+        }
+    }
+}
+
+TEST(AnalyticsControllerSettings, TextsAndLimitsReachTheirFields) {
+    EngineWorld world(AnalyticsSettings({{"appsFlyerDevKey", "dev"}, {"appsFlyerAppID", "app"},
+                                         {"appsFlyerUWPAppID", "uwp"}, {"appsFlyerMacOSAppID", "mac"},
+                                         {"startupTimeoutSeconds", 2.5}, {"delayedEventsLimit", 7}}));
+    const auto* router = world.engine().scene().CreateObject("Analytics")->AddComponent<AnalyticsController>();
+    EXPECT_EQ(router->AppsFlyerDevKey() + "," + router->AppsFlyerAppID() + "," + router->AppsFlyerUWPAppID() + "," +
+                  router->AppsFlyerMacOSAppID(),
+              "dev,app,uwp,mac");
+    EXPECT_EQ(router->startupTimeoutSeconds, 2.5f);
+    EXPECT_EQ(router->delayedEventsLimit, 7);
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "/analytics/"));
 }
 
 }  // namespace

@@ -13,8 +13,6 @@ void AnalyticsController::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-void AnalyticsController::ApplySettings(const nlohmann::json&) {}
-
 void AnalyticsController::ReportOn(Monetization::Ads::AdsController*, Monetization::IAP::IAPController*) {}
 
 void AnalyticsController::Initialize() {

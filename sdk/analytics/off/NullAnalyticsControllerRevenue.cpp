@@ -9,8 +9,5 @@ void AnalyticsController::AutoReportAdRevenue(const Monetization::Ads::Placement
 void AnalyticsController::AutoReportIAPRevenue(const Monetization::IAP::Product*, bool) {}
 void AnalyticsController::AddDefaultRevenueKeys() {}
 std::vector<Currency> AnalyticsController::RevenueCurrencies() const { return {}; }
-void AnalyticsController::InitializeRevenueConverters() const {}
-void AnalyticsController::ListenForAdRevenue(Monetization::Ads::AdsController*) {}
-void AnalyticsController::ListenForPurchaseRevenue(Monetization::IAP::IAPController*) {}
 
 }  // namespace SDK::Analytics
