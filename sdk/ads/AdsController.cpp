@@ -18,7 +18,11 @@ AdsController* g_instance = nullptr;
 
 }  // namespace
 
-AdsController::AdsController() = default;
+AdsController::AdsController() {
+    waits_.Bind(*this, [this](const Placement& placement, bool earned) {
+        (earned ? OnRewarded : OnRewardedFailed).Invoke(placement);
+    });
+}
 
 AdsController::~AdsController() {
     if (g_instance == this) g_instance = nullptr;

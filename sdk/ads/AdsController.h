@@ -16,8 +16,8 @@
 #include "sdk/SDKController.h"
 #include "sdk/ads/AdDiagnosticKeys.h"
 #include "sdk/ads/AdPacing.h"
-#include "sdk/ads/AdShowWait.h"
 #include "sdk/ads/AdTypes.h"
+#include "sdk/ads/AdWaits.h"
 #include "sdk/ads/PlacementTable.h"
 
 namespace SDK::Analytics {
@@ -40,7 +40,6 @@ public:
     static constexpr const char* kRemoveAdsKey = "AdsControllerRemoveAds";
     static constexpr double kAppOpenSpacingSeconds = AdPacing::kAppOpenSpacingSeconds;
     static constexpr float kAppOpenWindowSeconds = 10.0f;  // game time after a full-screen hand-over
-    static constexpr float kRewardWaitSeconds = 2.0f;      // game time after a rewarded ad closed
     static constexpr double kDropDelaySeconds = AdPacing::kDropDelaySeconds;
 
     AdsController();
@@ -177,16 +176,10 @@ private:
     Placement* CurrentPlacement(AdType type);
     // Show's hand-over; false when nothing was handed to the adapter.
     bool HandOver(Placement& placement, const std::function<void()>& callback);
-    void StartShowAndWait(Placement& placement, std::function<void(bool)> complete);
-    // Stops the routine in the slot and starts the new one there.
-    void Restart(engine::RoutineHandle& slot, engine::Routine routine);
 
     engine::Routine InitializationSequence();
     void WireAdapter();
     void OnAdapterReady();
-    engine::Routine ReadinessWait(Placement* placement, float timeout, IsReadyCallback isReady);
-    engine::Routine ShowAndWait(Placement* placement, std::function<void(bool)> complete);
-    engine::Routine GetReward(Placement* placement);
 
     void OnAdError(AdType adType, const std::string& adUnit, const std::string& errorMessage);
     void OnAdLoaded(AdType adType, const std::string& adUnit);
@@ -206,11 +199,8 @@ private:
     bool removeAds_ = false;
     std::vector<AdType> enabledAd_;
     std::vector<AdType> skipAd_;
-    AdShowWait showWait_;
+    AdWaits waits_;
     engine::RoutineHandle initialization_;
-    engine::RoutineHandle showAndWait_;
-    engine::RoutineHandle readinessWait_;
-    engine::RoutineHandle rewardWait_;
     AdProvider* adProvider_ = nullptr;
     std::vector<engine::Connection> adapterConnections_;
     AdDiagnosticKeys diagnosticKeys_;
