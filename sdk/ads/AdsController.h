@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Event.h"
-#include "platform/engine/Routine.h"
 #include "sdk/SDKController.h"
+#include "sdk/ads/AdAdapterLink.h"
 #include "sdk/ads/AdDiagnosticKeys.h"
 #include "sdk/ads/AdPacing.h"
 #include "sdk/ads/AdTypes.h"
@@ -107,7 +107,7 @@ public:
     const std::vector<AdType>& SkipAdTypes() const { return skipAd_; }
     float DelayAppOpenTime() const { return delayAppOpenTime_; }
     bool InitialAppOpenShow() const { return initialApppOpenShow_; }
-    AdProvider* adProvider() const { return adProvider_; }
+    AdProvider* adProvider() const { return link_.Adapter(); }
 
     // The adapter's unit id of the format; "" (with a warning) before the adapter exists.
     std::string GetAdUnit(AdType adType) const;
@@ -132,7 +132,7 @@ public:
     // The analytics router that receives the diagnostic keys; handed before Initialize, and none means
     // none are written.
     void UseAnalytics(Analytics::AnalyticsController* analytics);
-    void SetConsent(bool consent);
+    void SetConsent(bool consent) { link_.SetConsent(consent); }
     void Initialize();
     std::string GetAndroidAdvertiserId();
     // The configured record, or null (with a warning and OnGetNullPlacement).
@@ -177,8 +177,6 @@ private:
     // Show's hand-over; false when nothing was handed to the adapter.
     bool HandOver(Placement& placement, const std::function<void()>& callback);
 
-    engine::Routine InitializationSequence();
-    void WireAdapter();
     void OnAdapterReady();
 
     void OnAdError(AdType adType, const std::string& adUnit, const std::string& errorMessage);
@@ -191,8 +189,6 @@ private:
 
     std::string advertisingId_;
     PlacementTable placements_;
-    bool setConsent_ = false;
-    bool consentEnabled_ = false;
     float delayAppOpenTime_ = 0.0f;
     bool initialApppOpenShow_ = false;
     AdPacing pacing_;
@@ -200,9 +196,7 @@ private:
     std::vector<AdType> enabledAd_;
     std::vector<AdType> skipAd_;
     AdWaits waits_;
-    engine::RoutineHandle initialization_;
-    AdProvider* adProvider_ = nullptr;
-    std::vector<engine::Connection> adapterConnections_;
+    AdAdapterLink link_;
     AdDiagnosticKeys diagnosticKeys_;
     bool isInitialized_ = false;
 };

@@ -22,12 +22,12 @@ std::string JoinedNames(const std::vector<AdType>& types) {
 }  // namespace
 
 bool AdsController::IsReady(const Placement& placement) const {
-    if (!isInitialized_ || !adProvider_) return false;
+    if (!isInitialized_ || !adProvider()) return false;
     if (!IsEnabled(placement.type)) return false;
     if (Skip(placement)) return false;
     if (IsDelayed(placement)) return false;
     if (IsRemovedAds(placement)) return false;
-    return adProvider_->IsReady(placement.type);
+    return adProvider()->IsReady(placement.type);
 }
 
 bool AdsController::IsReady(const std::string& placement) {

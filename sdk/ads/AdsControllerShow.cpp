@@ -8,7 +8,7 @@
 namespace SDK::Monetization::Ads {
 
 void AdsController::Request(const Placement& placement) {
-    if (!isInitialized_ || !adProvider_) {
+    if (!isInitialized_ || !adProvider()) {
         engine::Log::Warning("Cannot request {0}. Ads not initialized yet!", AdTypeName(placement.type));
         return;
     }
@@ -16,10 +16,10 @@ void AdsController::Request(const Placement& placement) {
     if (!own) return;
     // The gate writes its lines, but a format that may not be shown now is still loaded.
     if (IsReady(*own)) return;
-    if (adProvider_->IsReady(own->type)) return;
+    if (adProvider()->IsReady(own->type)) return;
     if (AppOpenWindowHolds(*own)) return;
     placements_.SetCurrent(*own);
-    adProvider_->Request(own->type);
+    adProvider()->Request(own->type);
 }
 
 void AdsController::Request(const std::string& placement) {
@@ -47,7 +47,7 @@ void AdsController::Show(const std::string& placement) {
 }
 
 void AdsController::Show(const Placement& placement, std::function<void()> callback) {
-    if (!isInitialized_ || !adProvider_) {
+    if (!isInitialized_ || !adProvider()) {
         engine::Log::Warning("Cannot show {0}. Ads not initialized yet!", AdTypeName(placement.type));
         return;
     }
@@ -60,7 +60,7 @@ bool AdsController::HandOver(Placement& placement, const std::function<void()>& 
     if (IsTypeTwoOrAbove(placement.type)) delayAppOpenTime_ = kAppOpenWindowSeconds;
     placements_.SetCurrent(placement);
     waits_.HandedOver(placement.type);
-    adProvider_->Show(placement.type);
+    adProvider()->Show(placement.type);
     if (callback) callback();
     return true;
 }

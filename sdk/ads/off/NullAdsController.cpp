@@ -31,7 +31,6 @@ void AdsController::DropDelay(AdType /*adType*/) {}
 bool AdsController::IsRemovedAds(const Placement& /*placement*/) const { return false; }
 
 void AdsController::UseAnalytics(Analytics::AnalyticsController* /*analytics*/) {}
-void AdsController::SetConsent(bool /*consent*/) {}
 void AdsController::Initialize() { g_instance = this; }
 std::string AdsController::GetAndroidAdvertiserId() { return {}; }
 const Placement* AdsController::GetPlacement(const std::string& /*placement*/) { return nullptr; }
