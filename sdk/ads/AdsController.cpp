@@ -119,7 +119,7 @@ void AdsController::ShowMediationDebuger() { link_.ShowMediationDebugger(); }
 void AdsController::Awake() { ConfigureFromSettings(); }
 
 void AdsController::Update() {
-    if (delayAppOpenTime_ > 0.0f) delayAppOpenTime_ -= engine::Time::DeltaTime();
+    appOpenWindow_.Tick(engine::Time::DeltaTime());
 }
 
 void AdsController::OnApplicationPause(bool paused) {

@@ -18,6 +18,7 @@
 #include "sdk/ads/AdPacing.h"
 #include "sdk/ads/AdTypes.h"
 #include "sdk/ads/AdWaits.h"
+#include "sdk/ads/AppOpenWindow.h"
 #include "sdk/ads/PlacementTable.h"
 
 namespace SDK::Analytics {
@@ -38,9 +39,6 @@ public:
     using SuccessAndRewardedCallback = std::function<void(bool success, bool rewarded)>;
 
     static constexpr const char* kRemoveAdsKey = "AdsControllerRemoveAds";
-    static constexpr double kAppOpenSpacingSeconds = AdPacing::kAppOpenSpacingSeconds;
-    static constexpr float kAppOpenWindowSeconds = 10.0f;  // game time after a full-screen hand-over
-    static constexpr double kDropDelaySeconds = AdPacing::kDropDelaySeconds;
 
     AdsController();
     ~AdsController() override;
@@ -105,8 +103,8 @@ public:
     bool IsAppOpenDelayed() const;
     const std::vector<AdType>& EnabledAd() const { return enabledAd_; }
     const std::vector<AdType>& SkipAdTypes() const { return skipAd_; }
-    float DelayAppOpenTime() const { return delayAppOpenTime_; }
-    bool InitialAppOpenShow() const { return initialApppOpenShow_; }
+    float DelayAppOpenTime() const { return appOpenWindow_.RemainingSeconds(); }
+    bool InitialAppOpenShow() const { return appOpenWindow_.FirstAppOpenShown(); }
     AdProvider* adProvider() const { return link_.Adapter(); }
 
     // The adapter's unit id of the format; "" (with a warning) before the adapter exists.
@@ -169,7 +167,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool AppOpenWindowHolds(const Placement& placement) const;
     // The configured record the caller means: the same record, or the one of the same name and type.
     Placement* Own(const Placement& placement);
     Placement* FindPlacement(const std::string& name);
@@ -189,8 +186,7 @@ private:
 
     std::string advertisingId_;
     PlacementTable placements_;
-    float delayAppOpenTime_ = 0.0f;
-    bool initialApppOpenShow_ = false;
+    AppOpenWindow appOpenWindow_;
     AdPacing pacing_;
     bool removeAds_ = false;
     std::vector<AdType> enabledAd_;

@@ -1,5 +1,5 @@
 // Whether a placement may be served now: initialised, enabled, not skipped, not delayed, not removed;
-// the app-open window; the remove-ads switch and its persistence.
+// the remove-ads switch and its persistence.
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
@@ -66,10 +66,6 @@ bool AdsController::IsDelayed(const Placement& placement) const {
 bool AdsController::IsAppOpenDelayed() const { return pacing_.IsAppOpenDelayed(appOpenAdDelay); }
 
 void AdsController::DropDelay(AdType adType) { pacing_.DropDelay(adType); }
-
-bool AdsController::AppOpenWindowHolds(const Placement& placement) const {
-    return initialApppOpenShow_ && placement.type == AdType::AppOpen && delayAppOpenTime_ > 0.0f;
-}
 
 bool AdsController::IsRemovedAds(const Placement& placement) const {
     return removeAds_ && !IsRewardedType(placement.type);

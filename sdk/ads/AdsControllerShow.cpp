@@ -17,7 +17,7 @@ void AdsController::Request(const Placement& placement) {
     // The gate writes its lines, but a format that may not be shown now is still loaded.
     if (IsReady(*own)) return;
     if (adProvider()->IsReady(own->type)) return;
-    if (AppOpenWindowHolds(*own)) return;
+    if (appOpenWindow_.Holds(*own)) return;
     placements_.SetCurrent(*own);
     adProvider()->Request(own->type);
 }
@@ -56,8 +56,8 @@ void AdsController::Show(const Placement& placement, std::function<void()> callb
 
 bool AdsController::HandOver(Placement& placement, const std::function<void()>& callback) {
     if (!IsReady(placement)) return false;
-    if (AppOpenWindowHolds(placement)) return false;
-    if (IsTypeTwoOrAbove(placement.type)) delayAppOpenTime_ = kAppOpenWindowSeconds;
+    if (appOpenWindow_.Holds(placement)) return false;
+    appOpenWindow_.HandedOver(placement.type);
     placements_.SetCurrent(placement);
     waits_.HandedOver(placement.type);
     adProvider()->Show(placement.type);
@@ -91,7 +91,7 @@ void AdsController::Show(const std::string& placement, SuccessAndRewardedCallbac
 void AdsController::OnAdOpen(Placement& placement) {
     waits_.Opened(placement.type);
     pacing_.Shown(placement.type, engine::WallClock::Now());
-    if (placement.type == AdType::AppOpen) initialApppOpenShow_ = true;
+    appOpenWindow_.Opened(placement.type);
     engine::Log::Info("OnAdOpen: " + placement.placement);
     OnOpen.Invoke(placement);
 }
