@@ -15,6 +15,7 @@
 #include "sdk/SDKController.h"
 #include "sdk/ads/AdAdapterLink.h"
 #include "sdk/ads/AdDiagnosticKeys.h"
+#include "sdk/ads/AdFormatFilter.h"
 #include "sdk/ads/AdPacing.h"
 #include "sdk/ads/AdTypes.h"
 #include "sdk/ads/AdWaits.h"
@@ -101,8 +102,8 @@ public:
     bool IsInitialized() const { return isInitialized_; }
     void SetIsInitialized(bool value) { isInitialized_ = value; }
     bool IsAppOpenDelayed() const;
-    const std::vector<AdType>& EnabledAd() const { return enabledAd_; }
-    const std::vector<AdType>& SkipAdTypes() const { return skipAd_; }
+    const std::vector<AdType>& EnabledAd() const { return formats_.Enabled(); }
+    const std::vector<AdType>& SkipAdTypes() const { return formats_.Skipped(); }
     float DelayAppOpenTime() const { return appOpenWindow_.RemainingSeconds(); }
     bool InitialAppOpenShow() const { return appOpenWindow_.FirstAppOpenShown(); }
     AdProvider* adProvider() const { return link_.Adapter(); }
@@ -189,8 +190,7 @@ private:
     AppOpenWindow appOpenWindow_;
     AdPacing pacing_;
     bool removeAds_ = false;
-    std::vector<AdType> enabledAd_;
-    std::vector<AdType> skipAd_;
+    AdFormatFilter formats_;
     AdWaits waits_;
     AdAdapterLink link_;
     AdDiagnosticKeys diagnosticKeys_;

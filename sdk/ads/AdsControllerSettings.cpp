@@ -28,8 +28,7 @@ void AdsController::Configure(const nlohmann::json& adsSettings) {
     ReadPlacements(section, "placements", placements);
     SetPlacements(std::move(placements));
     section.Read("removeAds", removeAds_);
-    ReadAdTypes(section, "enabledAd", enabledAd_);
-    ReadAdTypes(section, "skipAd", skipAd_);
+    formats_.Read(section);
     section.ReadBetween("showWaitTimeout", showWaitTimeout, 0.001f, 86400.0f);
 }
 
