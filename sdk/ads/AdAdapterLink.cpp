@@ -54,6 +54,14 @@ void AdAdapterLink::Wire(AdsController& ads, const Reactions& reactions) {
     connections_.push_back(p.OnInitialize.Connect([&ads, ready = reactions.ready] { (ads.*ready)(); }));
 }
 
+std::string AdAdapterLink::AdUnit(AdType type) const {
+    if (!adapter_) {
+        engine::Log::Warning("Ads: no ad unit for {0} before the ad provider exists", AdTypeName(type));
+        return {};
+    }
+    return adapter_->GetAdUnit(type);
+}
+
 void AdAdapterLink::ShowMediationDebugger() const {
     auto* max = dynamic_cast<Providers::MaxSdkProvider*>(adapter_);
     if (!max || !max->IsInitialized) {

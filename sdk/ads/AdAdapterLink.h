@@ -41,6 +41,8 @@ public:
     void Start(AdsController& ads, bool waitForConsent, Reactions reactions);
     // Still waiting for consent.
     bool Starting() const;
+    // The adapter's unit id of the format; "" (with a warning) before the adapter exists.
+    std::string AdUnit(AdType type) const;
     void ShowMediationDebugger() const;
 
 private:

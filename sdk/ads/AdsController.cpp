@@ -36,13 +36,7 @@ void AdsController::SetPlacements(std::vector<Placement> placements) {
     placements_.Replace(std::move(placements));
 }
 
-std::string AdsController::GetAdUnit(AdType adType) const {
-    if (!adProvider()) {
-        engine::Log::Warning("Ads: no ad unit for {0} before the ad provider exists", AdTypeName(adType));
-        return {};
-    }
-    return adProvider()->GetAdUnit(adType);
-}
+std::string AdsController::GetAdUnit(AdType adType) const { return link_.AdUnit(adType); }
 
 void AdsController::UseAnalytics(Analytics::AnalyticsController* analytics) { diagnosticKeys_.UseAnalytics(analytics); }
 
@@ -116,11 +110,9 @@ void AdsController::DestroyAll() {
 
 void AdsController::ShowMediationDebuger() { link_.ShowMediationDebugger(); }
 
-void AdsController::Awake() { ConfigureFromSettings(); }
+void AdsController::Awake() { Configure(engine::Setting<nlohmann::json>("/ads", nlohmann::json::object())); }
 
-void AdsController::Update() {
-    appOpenWindow_.Tick(engine::Time::DeltaTime());
-}
+void AdsController::Update() { appOpenWindow_.Tick(engine::Time::DeltaTime()); }
 
 void AdsController::OnApplicationPause(bool paused) {
     if (adProvider()) adProvider()->OnPause(paused);

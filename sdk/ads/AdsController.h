@@ -53,8 +53,6 @@ public:
     // The configured values from an "ads" settings section; a bad value keeps its default, with a
     // warning line.
     void Configure(const nlohmann::json& adsSettings);
-    // Configure with the "ads" section of the running engine's settings.
-    void ConfigureFromSettings();
 
     // Configured.
     Provider provider = Provider::None;
@@ -88,9 +86,6 @@ public:
     const std::string& AdvertisingId() const { return advertisingId_; }
     void SetAdvertisingId(std::string id) { advertisingId_ = std::move(id); }
     const std::vector<Placement>& Placements() const { return placements_.All(); }
-    // Replaces the configured list; refused (with a warning) once Initialize has run, because the
-    // records are handed out by reference.
-    void SetPlacements(std::vector<Placement> placements);
     DateTime LastAppOpenAdWatch() const { return pacing_.LastAppOpenAdWatch(); }
     DateTime LastInterstitialShow() const { return pacing_.LastInterstitialShow(); }
     DateTime LastRewardedShow() const { return pacing_.LastRewardedShow(); }
@@ -168,6 +163,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Replaces the configured list; refused (with a warning) once Initialize has run, because the
+    // records are handed out by reference.
+    void SetPlacements(std::vector<Placement> placements);
     // The configured record the caller means: the same record, or the one of the same name and type.
     Placement* Own(const Placement& placement);
     Placement* FindPlacement(const std::string& name);

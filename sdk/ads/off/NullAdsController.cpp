@@ -14,7 +14,6 @@ AdsController::~AdsController() { OnDestroy(); }
 AdsController* AdsController::Instance() { return g_instance; }
 
 void AdsController::Configure(const nlohmann::json& /*adsSettings*/) {}
-void AdsController::ConfigureFromSettings() {}
 void AdsController::SetPlacements(std::vector<Placement> /*placements*/) {}
 void AdsController::SetRemoveAds(bool /*value*/) {}
 bool AdsController::IsAppOpenDelayed() const { return false; }
