@@ -170,8 +170,8 @@ private:
     Placement* Own(const Placement& placement);
     Placement* FindPlacement(const std::string& name);
     Placement* CurrentPlacement(AdType type);
-    // Show's hand-over; false when nothing was handed to the adapter.
-    bool HandOver(Placement& placement, const std::function<void()>& callback);
+    // Show's hand-over, through the gate and the app-open window; the callback only once handed over.
+    void HandOver(Placement& placement, const std::function<void()>& callback);
 
     void OnAdapterReady();
 

@@ -54,15 +54,14 @@ void AdsController::Show(const Placement& placement, std::function<void()> callb
     if (Placement* own = Own(placement)) HandOver(*own, callback);
 }
 
-bool AdsController::HandOver(Placement& placement, const std::function<void()>& callback) {
-    if (!IsReady(placement)) return false;
-    if (appOpenWindow_.Holds(placement)) return false;
+void AdsController::HandOver(Placement& placement, const std::function<void()>& callback) {
+    if (!IsReady(placement)) return;
+    if (appOpenWindow_.Holds(placement)) return;
     appOpenWindow_.HandedOver(placement.type);
     placements_.SetCurrent(placement);
     waits_.HandedOver(placement.type);
     adProvider()->Show(placement.type);
     if (callback) callback();
-    return true;
 }
 
 void AdsController::Show(const std::string& placement, SuccessCallback success) {
