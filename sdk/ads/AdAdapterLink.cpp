@@ -9,11 +9,9 @@ namespace SDK::Monetization::Ads {
 
 void AdAdapterLink::Start(AdsController& ads, bool waitForConsent, Reactions reactions) {
     if (!waitForConsent) SetConsent(false);
-    host_ = &ads;
-    start_ = ads.StartCoroutine(StartWhenConsented(ads, reactions));
+    started_ = true;
+    ads.StartCoroutine(StartWhenConsented(ads, reactions));
 }
-
-bool AdAdapterLink::Starting() const { return start_ && host_->IsRunning(start_); }
 
 engine::Routine AdAdapterLink::StartWhenConsented(AdsController& ads, Reactions reactions) {
     while (!consentPassed_) co_await engine::NextFrame();

@@ -39,8 +39,7 @@ public:
     // Starts the adapter on `ads` once consent is passed; without `waitForConsent` at once, with consent
     // false whatever was passed.
     void Start(AdsController& ads, bool waitForConsent, Reactions reactions);
-    // Still waiting for consent.
-    bool Starting() const;
+    bool Started() const { return started_; }
     // The adapter's unit id of the format; "" (with a warning) before the adapter exists.
     std::string AdUnit(AdType type) const;
     void ShowMediationDebugger() const;
@@ -51,8 +50,7 @@ private:
 
     bool consentPassed_ = false;
     bool consent_ = false;
-    AdsController* host_ = nullptr;
-    engine::RoutineHandle start_;
+    bool started_ = false;
     AdProvider* adapter_ = nullptr;
     std::vector<engine::Connection> connections_;
 };

@@ -42,8 +42,8 @@ void AdsController::UseAnalytics(Analytics::AnalyticsController* analytics) { di
 
 void AdsController::Initialize() {
     if (isInitialized_) return;
-    // A second call while the adapter waits for consent changes nothing: the first one goes on.
-    if (link_.Starting()) return;
+    // A second call before the adapter is up changes nothing: a second adapter would report every ad twice.
+    if (link_.Started()) return;
     g_instance = this;
     removeAds_ = engine::Prefs().GetInt(kRemoveAdsKey, 0) != 0;
     advertisingId_ = GetAndroidAdvertiserId();
