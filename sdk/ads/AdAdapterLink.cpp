@@ -9,47 +9,45 @@ namespace SDK::Monetization::Ads {
 
 void AdAdapterLink::Start(AdsController& ads, bool waitForConsent, Reactions reactions) {
     if (!waitForConsent) SetConsent(false);
-    started_ = true;
-    ads.StartCoroutine(StartWhenConsented(ads, reactions));
+    ads_ = &ads;
+    reactions_ = reactions;
+    ads.StartCoroutine(StartWhenConsented());
 }
 
-engine::Routine AdAdapterLink::StartWhenConsented(AdsController& ads, Reactions reactions) {
+engine::Routine AdAdapterLink::StartWhenConsented() {
     while (!consentPassed_) co_await engine::NextFrame();
-    adapter_ = ads.gameObject().AddComponent<Providers::MaxSdkProvider>();
+    adapter_ = ads_->gameObject().AddComponent<Providers::MaxSdkProvider>();
     // Subscribed before the adapter's own bookkeeping, so the controller hears each event first.
-    Wire(ads, reactions);
-    const Settings& ids = ads.applovin;
-    adapter_->Initialize(ads.isTest, consent_, ids.ApiKey(), ids.TestDevices, ids.AppOpenId(), ids.BannerId(),
+    Wire();
+    const Settings& ids = ads_->applovin;
+    adapter_->Initialize(ads_->isTest, consent_, ids.ApiKey(), ids.TestDevices, ids.AppOpenId(), ids.BannerId(),
                          ids.InterstitialId(), ids.RewardedId(), ids.RewardedInterstitialId(), ids.MrecId());
 }
 
-void AdAdapterLink::Wire(AdsController& ads, const Reactions& reactions) {
+void AdAdapterLink::Wire() {
     AdProvider& p = *adapter_;
     // An event of a format without a current placement has nothing to report on.
-    auto withPlacement = [&ads, current = reactions.current](void (AdsController::*reaction)(Placement&),
-                                                             const char* what) {
-        return [&ads, current, reaction, what](AdType type, std::string /*unit*/) {
-            if (Placement* placement = (ads.*current)(type)) {
-                (ads.*reaction)(*placement);
+    auto withPlacement = [this](void (AdsController::*reaction)(Placement&), const char* what) {
+        return [this, reaction, what](AdType type, std::string /*unit*/) {
+            if (Placement* placement = (ads_->*reactions_.current)(type)) {
+                (ads_->*reaction)(*placement);
             } else {
                 engine::Log::Warning("Ads: {0} of {1} without a current placement is dropped", what, AdTypeName(type));
             }
         };
     };
-    connections_.push_back(p.OnError.Connect([&ads, error = reactions.error](AdType type, std::string unit,
-                                                                             std::string text) {
-        (ads.*error)(type, unit, text);
+    connections_.push_back(p.OnError.Connect(
+        [this](AdType type, std::string unit, std::string error) { (ads_->*reactions_.error)(type, unit, error); }));
+    connections_.push_back(
+        p.OnLoad.Connect([this](AdType type, std::string unit) { (ads_->*reactions_.loaded)(type, unit); }));
+    connections_.push_back(p.OnClick.Connect(withPlacement(reactions_.click, "a click")));
+    connections_.push_back(p.OnShow.Connect(withPlacement(reactions_.open, "an open")));
+    connections_.push_back(p.OnClose.Connect(withPlacement(reactions_.close, "a close")));
+    connections_.push_back(p.OnEarnReward.Connect(withPlacement(reactions_.reward, "a reward")));
+    connections_.push_back(p.OnPaid.Connect([this](AdType type, std::string, Revenue revenue) {
+        (ads_->*reactions_.paid)((ads_->*reactions_.current)(type), revenue);
     }));
-    connections_.push_back(p.OnLoad.Connect(
-        [&ads, loaded = reactions.loaded](AdType type, std::string unit) { (ads.*loaded)(type, unit); }));
-    connections_.push_back(p.OnClick.Connect(withPlacement(reactions.click, "a click")));
-    connections_.push_back(p.OnShow.Connect(withPlacement(reactions.open, "an open")));
-    connections_.push_back(p.OnClose.Connect(withPlacement(reactions.close, "a close")));
-    connections_.push_back(p.OnEarnReward.Connect(withPlacement(reactions.reward, "a reward")));
-    connections_.push_back(p.OnPaid.Connect([&ads, reactions](AdType type, std::string, Revenue revenue) {
-        (ads.*reactions.paid)((ads.*reactions.current)(type), revenue);
-    }));
-    connections_.push_back(p.OnInitialize.Connect([&ads, ready = reactions.ready] { (ads.*ready)(); }));
+    connections_.push_back(p.OnInitialize.Connect([this] { (ads_->*reactions_.ready)(); }));
 }
 
 std::string AdAdapterLink::AdUnit(AdType type) const {

@@ -39,18 +39,19 @@ public:
     // Starts the adapter on `ads` once consent is passed; without `waitForConsent` at once, with consent
     // false whatever was passed.
     void Start(AdsController& ads, bool waitForConsent, Reactions reactions);
-    bool Started() const { return started_; }
+    bool Started() const { return ads_ != nullptr; }
     // The adapter's unit id of the format; "" (with a warning) before the adapter exists.
     std::string AdUnit(AdType type) const;
     void ShowMediationDebugger() const;
 
 private:
-    engine::Routine StartWhenConsented(AdsController& ads, Reactions reactions);
-    void Wire(AdsController& ads, const Reactions& reactions);
+    engine::Routine StartWhenConsented();
+    void Wire();
 
     bool consentPassed_ = false;
     bool consent_ = false;
-    bool started_ = false;
+    AdsController* ads_ = nullptr;
+    Reactions reactions_{};
     AdProvider* adapter_ = nullptr;
     std::vector<engine::Connection> connections_;
 };

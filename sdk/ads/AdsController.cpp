@@ -42,7 +42,7 @@ void AdsController::UseAnalytics(Analytics::AnalyticsController* analytics) { di
 
 void AdsController::Initialize() {
     if (isInitialized_) return;
-    // A second call before the adapter is up changes nothing: a second adapter would report every ad twice.
+    // Once started, a later call changes nothing: a second adapter would report every ad twice.
     if (link_.Started()) return;
     g_instance = this;
     removeAds_ = engine::Prefs().GetInt(kRemoveAdsKey, 0) != 0;
