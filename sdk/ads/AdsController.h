@@ -12,12 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Event.h"
-#include "platform/engine/Routine.h"
 #include "sdk/SDKController.h"
+#include "sdk/ads/AdAdapterLink.h"
 #include "sdk/ads/AdDiagnosticKeys.h"
+#include "sdk/ads/AdFormatFilter.h"
 #include "sdk/ads/AdPacing.h"
-#include "sdk/ads/AdShowWait.h"
 #include "sdk/ads/AdTypes.h"
+#include "sdk/ads/AdWaits.h"
+#include "sdk/ads/AppOpenWindow.h"
 #include "sdk/ads/PlacementTable.h"
 
 namespace SDK::Analytics {
@@ -38,10 +40,6 @@ public:
     using SuccessAndRewardedCallback = std::function<void(bool success, bool rewarded)>;
 
     static constexpr const char* kRemoveAdsKey = "AdsControllerRemoveAds";
-    static constexpr double kAppOpenSpacingSeconds = AdPacing::kAppOpenSpacingSeconds;
-    static constexpr float kAppOpenWindowSeconds = 10.0f;  // game time after a full-screen hand-over
-    static constexpr float kRewardWaitSeconds = 2.0f;      // game time after a rewarded ad closed
-    static constexpr double kDropDelaySeconds = AdPacing::kDropDelaySeconds;
 
     AdsController();
     ~AdsController() override;
@@ -55,8 +53,6 @@ public:
     // The configured values from an "ads" settings section; a bad value keeps its default, with a
     // warning line.
     void Configure(const nlohmann::json& adsSettings);
-    // Configure with the "ads" section of the running engine's settings.
-    void ConfigureFromSettings();
 
     // Configured.
     Provider provider = Provider::None;
@@ -90,9 +86,6 @@ public:
     const std::string& AdvertisingId() const { return advertisingId_; }
     void SetAdvertisingId(std::string id) { advertisingId_ = std::move(id); }
     const std::vector<Placement>& Placements() const { return placements_.All(); }
-    // Replaces the configured list; refused (with a warning) once Initialize has run, because the
-    // records are handed out by reference.
-    void SetPlacements(std::vector<Placement> placements);
     DateTime LastAppOpenAdWatch() const { return pacing_.LastAppOpenAdWatch(); }
     DateTime LastInterstitialShow() const { return pacing_.LastInterstitialShow(); }
     DateTime LastRewardedShow() const { return pacing_.LastRewardedShow(); }
@@ -104,11 +97,11 @@ public:
     bool IsInitialized() const { return isInitialized_; }
     void SetIsInitialized(bool value) { isInitialized_ = value; }
     bool IsAppOpenDelayed() const;
-    const std::vector<AdType>& EnabledAd() const { return enabledAd_; }
-    const std::vector<AdType>& SkipAdTypes() const { return skipAd_; }
-    float DelayAppOpenTime() const { return delayAppOpenTime_; }
-    bool InitialAppOpenShow() const { return initialApppOpenShow_; }
-    AdProvider* adProvider() const { return adProvider_; }
+    const std::vector<AdType>& EnabledAd() const { return formats_.Enabled(); }
+    const std::vector<AdType>& SkipAdTypes() const { return formats_.Skipped(); }
+    float DelayAppOpenTime() const { return appOpenWindow_.RemainingSeconds(); }
+    bool InitialAppOpenShow() const { return appOpenWindow_.FirstAppOpenShown(); }
+    AdProvider* adProvider() const { return link_.Adapter(); }
 
     // The adapter's unit id of the format; "" (with a warning) before the adapter exists.
     std::string GetAdUnit(AdType adType) const;
@@ -133,7 +126,7 @@ public:
     // The analytics router that receives the diagnostic keys; handed before Initialize, and none means
     // none are written.
     void UseAnalytics(Analytics::AnalyticsController* analytics);
-    void SetConsent(bool consent);
+    void SetConsent(bool consent) { link_.SetConsent(consent); }
     void Initialize();
     std::string GetAndroidAdvertiserId();
     // The configured record, or null (with a warning and OnGetNullPlacement).
@@ -170,23 +163,17 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool AppOpenWindowHolds(const Placement& placement) const;
+    // Replaces the configured list; refused (with a warning) once Initialize has run, because the
+    // records are handed out by reference.
+    void SetPlacements(std::vector<Placement> placements);
     // The configured record the caller means: the same record, or the one of the same name and type.
     Placement* Own(const Placement& placement);
     Placement* FindPlacement(const std::string& name);
     Placement* CurrentPlacement(AdType type);
-    // Show's hand-over; false when nothing was handed to the adapter.
-    bool HandOver(Placement& placement, const std::function<void()>& callback);
-    void StartShowAndWait(Placement& placement, std::function<void(bool)> complete);
-    // Stops the routine in the slot and starts the new one there.
-    void Restart(engine::RoutineHandle& slot, engine::Routine routine);
+    // Show's hand-over, through the gate and the app-open window; the callback only once handed over.
+    void HandOver(Placement& placement, const std::function<void()>& callback);
 
-    engine::Routine InitializationSequence();
-    void WireAdapter();
     void OnAdapterReady();
-    engine::Routine ReadinessWait(Placement* placement, float timeout, IsReadyCallback isReady);
-    engine::Routine ShowAndWait(Placement* placement, std::function<void(bool)> complete);
-    engine::Routine GetReward(Placement* placement);
 
     void OnAdError(AdType adType, const std::string& adUnit, const std::string& errorMessage);
     void OnAdLoaded(AdType adType, const std::string& adUnit);
@@ -198,21 +185,12 @@ private:
 
     std::string advertisingId_;
     PlacementTable placements_;
-    bool setConsent_ = false;
-    bool consentEnabled_ = false;
-    float delayAppOpenTime_ = 0.0f;
-    bool initialApppOpenShow_ = false;
+    AppOpenWindow appOpenWindow_;
     AdPacing pacing_;
     bool removeAds_ = false;
-    std::vector<AdType> enabledAd_;
-    std::vector<AdType> skipAd_;
-    AdShowWait showWait_;
-    engine::RoutineHandle initialization_;
-    engine::RoutineHandle showAndWait_;
-    engine::RoutineHandle readinessWait_;
-    engine::RoutineHandle rewardWait_;
-    AdProvider* adProvider_ = nullptr;
-    std::vector<engine::Connection> adapterConnections_;
+    AdFormatFilter formats_;
+    AdWaits waits_;
+    AdAdapterLink link_;
     AdDiagnosticKeys diagnosticKeys_;
     bool isInitialized_ = false;
 };

@@ -1,33 +1,19 @@
 // Whether a placement may be served now: initialised, enabled, not skipped, not delayed, not removed;
-// the app-open window; the remove-ads switch and its persistence.
-#include <algorithm>
-
+// the remove-ads switch and its persistence.
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "sdk/ads/AdProvider.h"
 #include "sdk/ads/AdsController.h"
 
 namespace SDK::Monetization::Ads {
-namespace {
-
-std::string JoinedNames(const std::vector<AdType>& types) {
-    std::string names;
-    for (AdType type : types) {
-        if (!names.empty()) names += ',';
-        names += AdTypeName(type);
-    }
-    return names;
-}
-
-}  // namespace
 
 bool AdsController::IsReady(const Placement& placement) const {
-    if (!isInitialized_ || !adProvider_) return false;
+    if (!isInitialized_ || !adProvider()) return false;
     if (!IsEnabled(placement.type)) return false;
     if (Skip(placement)) return false;
     if (IsDelayed(placement)) return false;
     if (IsRemovedAds(placement)) return false;
-    return adProvider_->IsReady(placement.type);
+    return adProvider()->IsReady(placement.type);
 }
 
 bool AdsController::IsReady(const std::string& placement) {
@@ -35,26 +21,10 @@ bool AdsController::IsReady(const std::string& placement) {
     return found && IsReady(*found);
 }
 
-bool AdsController::IsEnabled(AdType adType) const {
-    if (std::find(enabledAd_.begin(), enabledAd_.end(), adType) != enabledAd_.end()) return true;
-    engine::Log::Info("{0} is disabled!", AdTypeName(adType));
-    return false;
-}
-
-void AdsController::EnableAd(AdType adType, bool enable) {
-    const auto found = std::find(enabledAd_.begin(), enabledAd_.end(), adType);
-    if (enable && found == enabledAd_.end()) enabledAd_.push_back(adType);
-    if (!enable && found != enabledAd_.end()) enabledAd_.erase(found);
-}
-
-bool AdsController::Skip(const Placement& placement) const {
-    if (!isInitialized_) return false;
-    if (std::find(skipAd_.begin(), skipAd_.end(), placement.type) == skipAd_.end()) return false;
-    engine::Log::Info("OnAdSkiped: {0}, Skip ad types: {1}", Placement::kTypeName, JoinedNames(skipAd_));
-    return true;
-}
-
-void AdsController::SkipAd(std::vector<AdType> types) { skipAd_ = std::move(types); }
+bool AdsController::IsEnabled(AdType adType) const { return formats_.IsEnabled(adType); }
+void AdsController::EnableAd(AdType adType, bool enable) { formats_.Enable(adType, enable); }
+bool AdsController::Skip(const Placement& placement) const { return isInitialized_ && formats_.Skips(placement.type); }
+void AdsController::SkipAd(std::vector<AdType> types) { formats_.SetSkipped(std::move(types)); }
 
 bool AdsController::IsDelayed(const Placement& placement) const {
     if (!isInitialized_) return false;
@@ -64,12 +34,7 @@ bool AdsController::IsDelayed(const Placement& placement) const {
 }
 
 bool AdsController::IsAppOpenDelayed() const { return pacing_.IsAppOpenDelayed(appOpenAdDelay); }
-
 void AdsController::DropDelay(AdType adType) { pacing_.DropDelay(adType); }
-
-bool AdsController::AppOpenWindowHolds(const Placement& placement) const {
-    return initialApppOpenShow_ && placement.type == AdType::AppOpen && delayAppOpenTime_ > 0.0f;
-}
 
 bool AdsController::IsRemovedAds(const Placement& placement) const {
     return removeAds_ && !IsRewardedType(placement.type);

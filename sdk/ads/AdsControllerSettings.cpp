@@ -1,6 +1,5 @@
 // The controller's configured values from the "ads" settings section. A value of the wrong type or out
 // of range keeps the default, with a warning line naming the setting.
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/SettingsSection.h"
 #include "sdk/ads/AdsController.h"
@@ -28,13 +27,8 @@ void AdsController::Configure(const nlohmann::json& adsSettings) {
     ReadPlacements(section, "placements", placements);
     SetPlacements(std::move(placements));
     section.Read("removeAds", removeAds_);
-    ReadAdTypes(section, "enabledAd", enabledAd_);
-    ReadAdTypes(section, "skipAd", skipAd_);
+    formats_.Read(section);
     section.ReadBetween("showWaitTimeout", showWaitTimeout, 0.001f, 86400.0f);
-}
-
-void AdsController::ConfigureFromSettings() {
-    Configure(engine::Setting<nlohmann::json>("/ads", nlohmann::json::object()));
 }
 
 }  // namespace SDK::Monetization::Ads

@@ -1,5 +1,5 @@
-// An ad's road from request to reward: requests with and without a readiness wait, the three ways to
-// show, the adapter's callbacks and the reward wait after a rewarded ad closed.
+// An ad's road from request to close: requests with and without a readiness wait, the three ways to
+// show and the adapter's callbacks.
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "sdk/ads/AdProvider.h"
@@ -8,7 +8,7 @@
 namespace SDK::Monetization::Ads {
 
 void AdsController::Request(const Placement& placement) {
-    if (!isInitialized_ || !adProvider_) {
+    if (!isInitialized_ || !adProvider()) {
         engine::Log::Warning("Cannot request {0}. Ads not initialized yet!", AdTypeName(placement.type));
         return;
     }
@@ -16,10 +16,10 @@ void AdsController::Request(const Placement& placement) {
     if (!own) return;
     // The gate writes its lines, but a format that may not be shown now is still loaded.
     if (IsReady(*own)) return;
-    if (adProvider_->IsReady(own->type)) return;
-    if (AppOpenWindowHolds(*own)) return;
+    if (adProvider()->IsReady(own->type)) return;
+    if (appOpenWindow_.Holds(*own)) return;
     placements_.SetCurrent(*own);
-    adProvider_->Request(own->type);
+    adProvider()->Request(own->type);
 }
 
 void AdsController::Request(const std::string& placement) {
@@ -38,20 +38,7 @@ void AdsController::Request(const std::string& placement, float timeout, IsReady
         if (isReady) isReady(false);
         return;
     }
-    Restart(readinessWait_, ReadinessWait(found, timeout, std::move(isReady)));
-}
-
-engine::Routine AdsController::ReadinessWait(Placement* placement, float timeout, IsReadyCallback isReady) {
-    Request(*placement);
-    for (bool firstPass = true;; firstPass = false) {
-        if ((!firstPass && timeout <= 0.0f) || IsReady(*placement)) {
-            const bool ready = IsReady(*placement);
-            if (isReady) isReady(ready);
-            co_return;
-        }
-        timeout -= engine::Time::DeltaTime();
-        co_await engine::NextFrame();
-    }
+    waits_.UntilReady(*found, timeout, std::move(isReady));
 }
 
 void AdsController::Show(const std::string& placement) {
@@ -60,22 +47,21 @@ void AdsController::Show(const std::string& placement) {
 }
 
 void AdsController::Show(const Placement& placement, std::function<void()> callback) {
-    if (!isInitialized_ || !adProvider_) {
+    if (!isInitialized_ || !adProvider()) {
         engine::Log::Warning("Cannot show {0}. Ads not initialized yet!", AdTypeName(placement.type));
         return;
     }
     if (Placement* own = Own(placement)) HandOver(*own, callback);
 }
 
-bool AdsController::HandOver(Placement& placement, const std::function<void()>& callback) {
-    if (!IsReady(placement)) return false;
-    if (AppOpenWindowHolds(placement)) return false;
-    if (IsTypeTwoOrAbove(placement.type)) delayAppOpenTime_ = kAppOpenWindowSeconds;
+void AdsController::HandOver(Placement& placement, const std::function<void()>& callback) {
+    if (!IsReady(placement)) return;
+    if (appOpenWindow_.Holds(placement)) return;
+    appOpenWindow_.HandedOver(placement.type);
     placements_.SetCurrent(placement);
-    if (IsRewardedType(placement.type)) showWait_.HandedOverRewarded(placement.type);
-    adProvider_->Show(placement.type);
+    waits_.HandedOver(placement.type);
+    adProvider()->Show(placement.type);
     if (callback) callback();
-    return true;
 }
 
 void AdsController::Show(const std::string& placement, SuccessCallback success) {
@@ -84,7 +70,7 @@ void AdsController::Show(const std::string& placement, SuccessCallback success) 
         if (success) success(false);
         return;
     }
-    StartShowAndWait(*found, [success](bool result) {
+    waits_.ShowAndWait(*found, showWaitTimeout, [success](bool result) {
         if (success) success(result);
     });
 }
@@ -95,46 +81,16 @@ void AdsController::Show(const std::string& placement, SuccessAndRewardedCallbac
         if (successAndRewarded) successAndRewarded(false, false);
         return;
     }
-    StartShowAndWait(*found, [this, successAndRewarded](bool result) {
-        const bool rewarded = showWait_.TakeReward();
+    waits_.ShowAndWait(*found, showWaitTimeout, [this, successAndRewarded](bool result) {
+        const bool rewarded = waits_.TakeReward();
         if (successAndRewarded) successAndRewarded(result, rewarded);
     });
 }
 
-void AdsController::Restart(engine::RoutineHandle& slot, engine::Routine routine) {
-    if (slot) StopCoroutine(slot);
-    // A routine that ended at once may have started its successor from its callback: keep that one.
-    const engine::RoutineHandle started = StartCoroutine(std::move(routine));
-    if (IsRunning(started)) slot = started;
-}
-
-void AdsController::StartShowAndWait(Placement& placement, std::function<void(bool)> complete) {
-    Restart(showAndWait_, ShowAndWait(&placement, std::move(complete)));  // a running one's callback is dropped
-}
-
-engine::Routine AdsController::ShowAndWait(Placement* placement, std::function<void(bool)> complete) {
-    showWait_.Begin(*placement);
-    // Nothing handed over means no open, close or error will ever come for this wait.
-    const bool handedOver = IsReady(*placement) && HandOver(*placement, nullptr);
-    const double deadline = engine::Time::RealtimeSinceStartupAsDouble() + showWaitTimeout;
-    const auto waiting = [deadline] { return engine::Time::RealtimeSinceStartupAsDouble() < deadline; };
-    while (handedOver && showWait_.WaitingForShow() && waiting()) co_await engine::NextFrame();
-    if (placement->type == AdType::Rewarded) {
-        while (handedOver && showWait_.WaitingForReward() && waiting()) co_await engine::NextFrame();
-    }
-    if (handedOver && !waiting()) {
-        engine::Log::Warning("Ads: {0} got no answer from the ad service in {1} s; the wait ends", placement->placement,
-                             showWaitTimeout);
-    }
-    const bool result = handedOver && showWait_.Shown();
-    showWait_.End();
-    complete(result);
-}
-
 void AdsController::OnAdOpen(Placement& placement) {
-    showWait_.Opened(placement.type);
+    waits_.Opened(placement.type);
     pacing_.Shown(placement.type, engine::WallClock::Now());
-    if (placement.type == AdType::AppOpen) initialApppOpenShow_ = true;
+    appOpenWindow_.Opened(placement.type);
     engine::Log::Info("OnAdOpen: " + placement.placement);
     OnOpen.Invoke(placement);
 }
@@ -145,30 +101,13 @@ void AdsController::OnAdClose(Placement& placement) {
     engine::Log::Info("OnAdClose: " + placement.placement);
     OnClose.Invoke(placement);
     placement.lastShow = now;
-    if (placement.type == AdType::Rewarded) {
-        Restart(rewardWait_, GetReward(&placement));
-    }
-    showWait_.Closed(placement.type);
+    waits_.Closed(placement);
     RequestAll();
 }
 
 void AdsController::OnAdReward(Placement& placement) {
     engine::Log::Info("OnAdReward: " + placement.placement);
-    showWait_.Rewarded(placement.type);
-}
-
-engine::Routine AdsController::GetReward(Placement* placement) {
-    float timeout = kRewardWaitSeconds;
-    for (bool firstPass = true; !showWait_.EarnedReward() && (firstPass || timeout > 0.0f); firstPass = false) {
-        timeout -= engine::Time::DeltaTime();
-        co_await engine::NextFrame();
-    }
-    if (showWait_.EarnedReward()) {
-        OnRewarded.Invoke(*placement);
-    } else {
-        OnRewardedFailed.Invoke(*placement);
-    }
-    showWait_.RewardWaitOver();
+    waits_.Rewarded(placement.type);
 }
 
 void AdsController::OnAdClicked(Placement& placement) {
@@ -182,7 +121,7 @@ void AdsController::OnAdLoaded(AdType adType, const std::string& adUnit) {
 }
 
 void AdsController::OnAdError(AdType adType, const std::string& adUnit, const std::string& errorMessage) {
-    showWait_.Failed(adType);
+    waits_.Failed(adType);
     OnError.Invoke(adType, errorMessage);
     engine::Log::Warning("OnAdError: {0} {1} {2}", AdTypeName(adType), adUnit, errorMessage);
 }

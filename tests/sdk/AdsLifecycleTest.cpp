@@ -78,6 +78,31 @@ TEST(AdsLifecycle, InitialisationWaitsForConsentThenForTheServiceEvenWithoutAnal
     EXPECT_EQ(w.sdk().Count("load RewardedInterstitial "), 0);
 }
 
+// Calls while waiting for consent and while the service starts up: one adapter, one start of the
+// service, each event reported once.
+TEST(AdsLifecycle, ASecondInitializeBeforeTheServiceIsUpChangesNothing) {
+    AdsWorld w;
+    int ids = 0;
+    auto connection = w.ads().OnGetAdvertissingId.Connect([&](std::string) { ++ids; });
+    w.ads().Initialize();
+    w.ads().Initialize();
+    w.ads().SetConsent(true);
+    w.Frames(2);
+    w.ads().Initialize();
+    w.sdk().FinishInitialization();
+    EXPECT_EQ(ids, 1);
+    EXPECT_EQ(w.ads().gameObject().GetComponents<SDK::Monetization::Ads::AdProvider>().size(), 1u);
+    EXPECT_EQ(w.sdk().Count("initialize"), 1);
+    EXPECT_EQ(w.sdk().Count("load Interstitial u-interstitial"), 1);
+
+    int opens = 0;
+    auto opened = w.ads().OnOpen.Connect([&](const Placement&) { ++opens; });
+    w.Load(AdFormat::Interstitial, "u-interstitial");
+    w.ads().Show("DefaultInterstitial");
+    w.Open(AdFormat::Interstitial, "u-interstitial");
+    EXPECT_EQ(opens, 1);
+}
+
 TEST(AdsLifecycle, WithoutWaitingForConsentTheServiceStartsWithConsentFalseAndTestDevicesWhenTesting) {
     AdsWorld w(nlohmann::json{{"initializeOnSetConsent", false}, {"isTest", true}});
     w.ads().SetConsent(true);  // overwritten: this controller does not wait for it

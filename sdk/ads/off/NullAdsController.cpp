@@ -14,7 +14,6 @@ AdsController::~AdsController() { OnDestroy(); }
 AdsController* AdsController::Instance() { return g_instance; }
 
 void AdsController::Configure(const nlohmann::json& /*adsSettings*/) {}
-void AdsController::ConfigureFromSettings() {}
 void AdsController::SetPlacements(std::vector<Placement> /*placements*/) {}
 void AdsController::SetRemoveAds(bool /*value*/) {}
 bool AdsController::IsAppOpenDelayed() const { return false; }
@@ -31,7 +30,6 @@ void AdsController::DropDelay(AdType /*adType*/) {}
 bool AdsController::IsRemovedAds(const Placement& /*placement*/) const { return false; }
 
 void AdsController::UseAnalytics(Analytics::AnalyticsController* /*analytics*/) {}
-void AdsController::SetConsent(bool /*consent*/) {}
 void AdsController::Initialize() { g_instance = this; }
 std::string AdsController::GetAndroidAdvertiserId() { return {}; }
 const Placement* AdsController::GetPlacement(const std::string& /*placement*/) { return nullptr; }
