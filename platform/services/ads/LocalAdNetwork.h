@@ -6,7 +6,6 @@
 // never; every impression pays revenue; the banner is a strip at the bottom that refreshes itself.
 // Every step goes to the event log (service "ads"); every notification is posted to the main thread
 // with the network as its owner, never raised inside the call that caused it.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +17,7 @@
 
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/services/ads/AdMediation.h"
+#include "platform/services/ads/AdNetworkBehaviour.h"
 
 namespace engine {
 
@@ -27,39 +27,9 @@ class AdView;
 
 class LocalAdNetwork : public AdMediationService {
 public:
-    enum class RewardTiming { BeforeClose, AfterClose, Never };
-
-    struct FormatBehaviour {
-        float fill = 1.0f;                // chance that a load fills, drawn from the random source
-        float loadLatencySeconds = 0.5f;  // real time from the load to its answer
-        std::string loadError;            // set: every load fails with this message
-        std::string displayError;         // set: every show fails with this message
-        float watchSeconds = 5.0f;        // full-screen: until the close button shows and the ad counts as watched
-        RewardTiming reward = RewardTiming::BeforeClose;  // rewarded formats
-        float rewardDelaySeconds = 1.0f;  // AfterClose: seconds after the close
-        double revenue = 0.002;           // US dollars per impression
-        std::string network = "PenstrokeLocal";
-    };
-
-    struct Behaviour {
-        float initLatencySeconds = 0.2f;
-        std::string countryCode = "US";
-        std::string advertisingId = "00000000-0000-4000-8000-000000000000";
-        std::string advertisingIdError;  // set: reading the advertising id fails with this text
-        float autoCloseSeconds = 0.0f;   // above 0: a full-screen ad closes by itself after this long
-        bool focusChanges = true;        // focus lost when a full-screen ad shows, gained when it closes
-        float bannerRefreshSeconds = 30.0f;
-        float bannerHeight = 90.0f;      // canvas units of the 540 × 960 reference screen
-        std::array<FormatBehaviour, kAdFormats.size()> formats{};
-
-        FormatBehaviour& format(AdFormat f) { return formats[static_cast<std::size_t>(f)]; }
-        const FormatBehaviour& format(AdFormat f) const { return formats[static_cast<std::size_t>(f)]; }
-
-        // From the "adNetwork" section: its top-level fields, and per format under "formats"/<name>
-        // (a "default" entry first applies to every format). Bad values keep their default, with a warning.
-        static Behaviour FromSettings();
-        static Behaviour FromJson(const nlohmann::json& section);
-    };
+    using RewardTiming = AdRewardTiming;
+    using FormatBehaviour = AdFormatBehaviour;
+    using Behaviour = AdNetworkBehaviour;
 
     static constexpr int kNoFillCode = 204;
     static constexpr int kLoadErrorCode = -1;
