@@ -46,7 +46,7 @@ void LocalAdNetwork::Record(const std::string& kind, const std::string& name, nl
 }
 
 void LocalAdNetwork::After(double seconds, std::function<void()> run) {
-    pending_.push_back({Now() + std::max(0.0, seconds), nextOrder_++, std::move(run)});
+    answers_.Add(Now() + std::max(0.0, seconds), std::move(run));
     EnsureTicking();
 }
 
@@ -63,26 +63,10 @@ void LocalAdNetwork::EnsureTicking() {
 // Once a frame from the main-thread queue, before the scene's update, while anything is pending.
 void LocalAdNetwork::Tick() {
     ticking_ = false;
-    RunDue();
+    answers_.RunDue(Now());
     TickFullScreen();
     TickBanner();
-    if (!pending_.empty() || showing_ || banner_.created) EnsureTicking();
-}
-
-void LocalAdNetwork::RunDue() {
-    const double now = Now();
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::sort(due.begin(), due.end(),
-              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
-    for (Pending& p : due) p.run();
+    if (!answers_.empty() || showing_ || banner_.created) EnsureTicking();
 }
 
 void LocalAdNetwork::SetHasUserConsent(bool consent) {

@@ -6,7 +6,6 @@
 // never; every impression pays revenue; the banner is a strip at the bottom that refreshes itself.
 // Every step goes to the event log (service "ads"); every notification is posted to the main thread
 // with the network as its owner, never raised inside the call that caused it.
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/services/ads/AdAnswerQueue.h"
 #include "platform/services/ads/AdMediation.h"
 #include "platform/services/ads/AdNetworkBehaviour.h"
 
@@ -107,18 +107,11 @@ private:
         Color background{0.0f, 0.0f, 0.0f, 0.0f};
         AdStripView* view = nullptr;
     };
-    struct Pending {
-        double due;
-        uint64_t order;
-        std::function<void()> run;
-    };
-
     double Now() const;
     // Runs `run` from the main-thread queue once `seconds` of real time have passed (0: the next frame).
     void After(double seconds, std::function<void()> run);
     void EnsureTicking();
     void Tick();
-    void RunDue();
     void Record(const std::string& kind, const std::string& name, nlohmann::json params = nlohmann::json::object());
 
     Unit& UnitFor(AdFormat format, const std::string& adUnit);
@@ -147,8 +140,7 @@ private:
     std::optional<Showing> showing_;
     Strip banner_;
     Strip mrec_;
-    std::vector<Pending> pending_;
-    uint64_t nextOrder_ = 0;
+    AdAnswerQueue answers_;
     bool ticking_ = false;
     Connection sdkInitializedForBanner_;
     // The pointer as the overlay last saw it, and the button it went down on.
