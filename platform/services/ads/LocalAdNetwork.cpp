@@ -7,10 +7,8 @@
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/RectTransform.h"
 #include "platform/engine/Time.h"
 #include "platform/services/ads/AdViews.h"
 #include "platform/services/eventlog/EventLog.h"
@@ -193,8 +191,7 @@ void LocalAdNetwork::OpenFullScreen(AdFormat format, const std::string& adUnit, 
                                           {AdFormatName(format), adUnit, ad.networkName, landingPage}, *this);
     showing_->view->closeButton->onClick.AddListener([this] { CloseFullScreen(); });
     showing_->view->clickArea->onClick.AddListener([this, format] { ClickAd(format); });
-    pointerHeld_ = Input::GetMouseButton(0);  // a finger already down did not press the ad
-    pressedButton_ = -1;
+    input_.Begin();
     if (behaviour.focusChanges) After(0.0, [this] { SetFocus(false); });
     if (landingPage) {
         After(0.0, [this, format, adUnit, ad] {
@@ -253,41 +250,7 @@ void LocalAdNetwork::TickFullScreen() {
         CloseFullScreen();
         return;
     }
-    TakeInput();
-}
-
-// The ad takes every touch, as an ad's own screen does on a phone: the pointer is handed to the ad's
-// two buttons and hidden from the game for this frame.
-void LocalAdNetwork::TakeInput() {
-    if (!showing_ || !showing_->view) return;
-    const bool held = Input::GetMouseButton(0);
-    const Vector3 p3 = Input::mousePosition();
-    const Vector2 position{p3.x, p3.y};
-    Input::BeginFrame(false, position);
-    Input::BeginFrame(false, position);
-    std::array<Button*, 2> buttons = {showing_->view->closeButton, showing_->view->clickArea};
-    auto under = [&]() -> int {
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            const GameObject& object = buttons[i]->gameObject();
-            if (object.activeInHierarchy() && RectTransform::ScreenRectOf(object).Contains(position)) return int(i);
-        }
-        return -1;
-    };
-    const PointerEventData event{position, position, {}};
-    const bool pressed = held && !pointerHeld_;
-    const bool released = !held && pointerHeld_;
-    pointerHeld_ = held;
-    if (pressed) {
-        pressedButton_ = under();
-        if (pressedButton_ >= 0) buttons[pressedButton_]->OnPointerDown(event);
-    }
-    if (released && pressedButton_ >= 0) {
-        Button* button = buttons[pressedButton_];
-        const bool over = under() == pressedButton_;
-        pressedButton_ = -1;
-        button->OnPointerUp(event);
-        if (over) button->OnPointerClick(event);  // may close the ad
-    }
+    if (s.view) input_.Route(*s.view);
 }
 
 void LocalAdNetwork::CloseFullScreen() {

@@ -18,6 +18,7 @@
 #include "platform/services/ads/AdAnswerQueue.h"
 #include "platform/services/ads/AdMediation.h"
 #include "platform/services/ads/AdNetworkBehaviour.h"
+#include "platform/services/ads/AdScreenInput.h"
 
 namespace engine {
 
@@ -120,7 +121,6 @@ private:
 
     void OpenFullScreen(AdFormat format, const std::string& adUnit, AdInfo ad, bool landingPage);
     void TickFullScreen();
-    void TakeInput();
     void FinishClose(Showing closed);
     void SetFocus(bool focused);
 
@@ -143,9 +143,7 @@ private:
     AdAnswerQueue answers_;
     bool ticking_ = false;
     Connection sdkInitializedForBanner_;
-    // The pointer as the overlay last saw it, and the button it went down on.
-    bool pointerHeld_ = false;
-    int pressedButton_ = -1;
+    AdScreenInput input_;
     Lifetime lifetime_;
 };
 
