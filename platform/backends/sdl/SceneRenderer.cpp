@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "platform/backends/sdl/FrameChanges.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -95,73 +95,13 @@ const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
         firstChanged_ = 0;
         underlay_.valid = false;
     } else {
-        MarkChanges();
-        KeepScaledCopiesWhole();
+        firstChanged_ = FrameChanges(drawn_, next_, underlay_.line, dirty_).Mark();
     }
     return dirty_;
 }
 
-void SceneRenderer::KeepScaledCopiesWhole() {
-    constexpr int kMostPasses = 8;  // each pass may grow a rectangle over further pictures
-    for (int pass = 0; pass < kMostPasses && !dirty_.empty() && !dirty_.whole(); ++pass) {
-        bool grown = false;
-        for (const Item& item : next_.items) {
-            if (!item.scaledCopy || dirty_.Covers(item.box)) continue;
-            const auto rects = dirty_.rects();
-            if (std::none_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) { return item.box.Touches(r); })) continue;
-            dirty_.Add(item.box);
-            grown = true;
-        }
-        if (!grown) return;
-    }
-    if (!dirty_.empty()) dirty_.AddAll();
-}
-
 void SceneRenderer::ForgetUnseenLines() {
     std::erase_if(lines_, [](const auto& entry) { return !entry.second.seen; });
-}
-
-// Drawers usually keep their place in the drawing order from frame to frame; the run that matches at the
-// front and the run that matches at the back are compared drawer by drawer, and whatever lies between
-// them (drawers that came, went or moved in the order) is dirty where it was and where it is.
-void SceneRenderer::MarkChanges() {
-    const std::vector<Item>& before = drawn_.items;
-    const std::vector<Item>& now = next_.items;
-    const std::size_t common = std::min(before.size(), now.size());
-    firstChanged_ = SIZE_MAX;
-    std::size_t front = 0;
-    while (front < common && before[front].id == now[front].id) {
-        MarkMatched(before[front], now[front]);
-        ++front;
-    }
-    std::size_t back = 0;
-    while (back < common - front && before[before.size() - 1 - back].id == now[now.size() - 1 - back].id) {
-        MarkMatched(before[before.size() - 1 - back], now[now.size() - 1 - back]);
-        ++back;
-    }
-    for (std::size_t i = front; i + back < before.size(); ++i) dirty_.Add(before[i].box);
-    for (std::size_t i = front; i + back < now.size(); ++i) dirty_.Add(now[i].box);
-    if (front + back < before.size() || front + back < now.size()) firstChanged_ = std::min(firstChanged_, front);
-}
-
-void SceneRenderer::MarkMatched(const Item& before, const Item& now) {
-    const auto index = static_cast<std::size_t>(&now - next_.items.data());
-    if (now.mesh) {
-        dirty_.Add(now.changed.box);
-        // The line kept under its end may grow; it is checked on its own.
-        if (!now.changed.box.empty() && now.id != underlay_.line) firstChanged_ = std::min(firstChanged_, index);
-    } else if (!SameLook(before, now)) {
-        dirty_.Add(before.box);
-        dirty_.Add(now.box);
-        firstChanged_ = std::min(firstChanged_, index);
-    }
-}
-
-bool SceneRenderer::SameLook(const Item& before, const Item& now) const {
-    return before.texture.serial == now.texture.serial && before.vertexCount == now.vertexCount &&
-           before.fanSize == now.fanSize &&
-           std::memcmp(drawn_.vertices.data() + before.firstVertex, next_.vertices.data() + now.firstVertex,
-                       now.vertexCount * sizeof(SDL_Vertex)) == 0;
 }
 
 void SceneRenderer::Render() {
@@ -203,7 +143,7 @@ void SceneRenderer::RenderRect(const SDL_Rect& rect, bool whole) {
 
 void SceneRenderer::RenderFromBackground(const SDL_Rect& rect, const SDL_Rect* clip) {
     list_.Clear(next_.background);
-    for (const Item& item : next_.items) {
+    for (const FrameItem& item : next_.items) {
         if (!clip || item.box.Touches(rect)) AddToList(list_, item, clip);
     }
     list_.Render(renderer_, clip, true);
@@ -226,7 +166,7 @@ void SceneRenderer::RenderOverUnderlay(const SDL_Rect& rect, const SDL_Rect* cli
 // The kept picture reaches a margin beyond the line's ends, and never only part way over a picture SDL
 // copies scaled: a scaled copy cut by the kept picture's edge would not be the one drawn whole. While the
 // line grows it only grows.
-SDL_Rect SceneRenderer::UnderlayExtent(const Item& line) const {
+SDL_Rect SceneRenderer::UnderlayExtent(const FrameItem& line) const {
     // Pixels the line may grow before the kept picture is made larger: 96 in a 540 × 960 window.
     const float kMargin = static_cast<float>(std::max(next_.width, next_.height)) / 10.0f;
     const auto clampTo = [](float at, int output) { return std::clamp(static_cast<int>(at), 0, output); };
@@ -244,7 +184,7 @@ SDL_Rect SceneRenderer::UnderlayExtent(const Item& line) const {
     }
     for (bool grown = true; grown;) {
         grown = false;
-        for (const Item& item : next_.items) {
+        for (const FrameItem& item : next_.items) {
             if (!item.scaledCopy) continue;
             const auto cover = [&](float from, float to, int& low, int& high, int output) {
                 const int first = clampTo(std::floor(from) - 1.0f, output), last = clampTo(std::ceil(to) + 1.0f, output);
@@ -262,7 +202,7 @@ SDL_Rect SceneRenderer::UnderlayExtent(const Item& line) const {
 
 bool SceneRenderer::UnderlayStillHolds() const {
     if (!underlay_.valid || underlay_.index >= next_.items.size() || firstChanged_ < underlay_.index) return false;
-    const Item& line = next_.items[underlay_.index];
+    const FrameItem& line = next_.items[underlay_.index];
     if (line.id != underlay_.line || !line.mesh || line.changed.firstChunk < underlay_.chunks) return false;
     const SDL_Rect extent = UnderlayExtent(line);  // larger once the line reaches beyond the kept picture
     return SDL_RectEquals(&extent, &underlay_.area);
@@ -287,7 +227,7 @@ void SceneRenderer::KeepUnderlay() {
     while (index > 0 && !(next_.items[index - 1].mesh && next_.items[index - 1].mesh->chunkCount() > kWorthKeeping)) --index;
     if (index == 0) underlay_.texture.reset();  // a picture of the window's size, only while a stroke grows
     if (index == 0 || firstChanged_ < index - 1) return;
-    const Item& line = next_.items[index - 1];
+    const FrameItem& line = next_.items[index - 1];
     const SDL_Rect extent = UnderlayExtent(line);
     if (!underlay_.texture || underlay_.area.w != extent.w || underlay_.area.h != extent.h) {
         underlay_.texture.reset();
@@ -318,7 +258,7 @@ void SceneRenderer::DrawIntoUnderlay(std::size_t items, bool fromBackground, con
     SDL_SetRenderTarget(renderer_, target);
 }
 
-void SceneRenderer::AddToList(DrawList& list, const Item& item, const SDL_Rect* clip) const {
+void SceneRenderer::AddToList(DrawList& list, const FrameItem& item, const SDL_Rect* clip) const {
     if (item.mesh) {
         item.mesh->AddTo(list, clip);
         return;
@@ -336,7 +276,7 @@ void SceneRenderer::AddToList(DrawList& list, const Item& item, const SDL_Rect* 
 
 void SceneRenderer::AddFans(const void* source, TextureRef texture, const SDL_Vertex* vertices, std::size_t count,
                             std::size_t fanSize) {
-    Item item;
+    FrameItem item;
     item.id = IdOf(source);
     item.texture = texture;
     item.firstVertex = next_.vertices.size();
@@ -418,7 +358,7 @@ void SceneRenderer::AddLine(const LineRenderer& line, const WorldView& view) {
         }
     }
     state.revision = line.revision();
-    Item item;
+    FrameItem item;
     item.id = line.serial();
     item.mesh = &state.mesh;
     item.changed = state.mesh.TakeChanged();
