@@ -1,6 +1,7 @@
 #pragma once
 // A frame of the scene as the renderer draws it: each drawer's picture, in drawing order, over the main
 // camera's background.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,8 +10,15 @@
 
 #include "platform/backends/sdl/DrawList.h"
 #include "platform/backends/sdl/PolylineMesh.h"
+#include "platform/engine/Math.h"
 
 namespace engine {
+
+// A colour as the frame's vertices carry it.
+inline SDL_Color ToSdl(Color c) {
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
 // One drawer's picture this frame: fans of output vertices with a texture, or a line's mesh.
 struct FrameItem {

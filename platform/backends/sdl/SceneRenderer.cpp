@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/FrameChanges.h"
+#include "platform/backends/sdl/WorldView.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -16,38 +17,9 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Text.h"
-#include "platform/engine/Transform.h"
 
 namespace engine {
-
-// Output pixels have y down. The view is orthographic, so three points of the camera's own conversion
-// fix it.
-struct SceneRenderer::WorldView {
-    Vector2 origin;  // screen position of the world origin (y up)
-    Vector2 unitX;   // screen movement of one world unit along x
-    Vector2 unitY;
-    float outputHeight;
-
-    explicit WorldView(const Camera& camera) : outputHeight(static_cast<float>(Screen::height())) {
-        origin = camera.WorldToScreenPoint({0.0f, 0.0f});
-        unitX = Vector2(camera.WorldToScreenPoint({1.0f, 0.0f})) - origin;
-        unitY = Vector2(camera.WorldToScreenPoint({0.0f, 1.0f})) - origin;
-    }
-    SDL_FPoint operator()(Vector3 world) const {
-        const Vector2 s = origin + unitX * world.x + unitY * world.y;
-        return {s.x, outputHeight - s.y};
-    }
-    float pixelsPerUnit() const { return unitY.Magnitude(); }
-};
-
 namespace {
-
-SDL_Color ToSdl(Color c) {
-    auto channel = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
-    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
-}
-
-uint32_t Packed(SDL_Color c) { return uint32_t{c.r} << 24 | uint32_t{c.g} << 16 | uint32_t{c.b} << 8 | c.a; }
 
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -82,12 +54,12 @@ const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
     next_.height = Screen::height();
     const Camera* camera = MainCamera(scene);
     next_.background = ToSdl(camera ? camera->backgroundColor.WithAlpha(1.0f) : Color::Black());
-    for (auto& [serial, state] : lines_) state.seen = false;
+    lines_.BeginFrame();
     if (camera) AddWorld(scene, WorldView(*camera));
     AddInterface(scene);
     texts_.EndFrame();
     sprites_.EndFrame();
-    ForgetUnseenLines();
+    lines_.EndFrame();
     if (invalid_ || next_.width != drawn_.width || next_.height != drawn_.height ||
         !SameColor(next_.background, drawn_.background)) {
         dirty_.Reset(next_.width, next_.height);
@@ -98,10 +70,6 @@ const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
         firstChanged_ = FrameChanges(drawn_, next_, underlay_.line, dirty_).Mark();
     }
     return dirty_;
-}
-
-void SceneRenderer::ForgetUnseenLines() {
-    std::erase_if(lines_, [](const auto& entry) { return !entry.second.seen; });
 }
 
 void SceneRenderer::Render() {
@@ -305,7 +273,7 @@ void SceneRenderer::AddWorld(const Scene& scene, const WorldView& view) {
         if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(renderer)) {
             AddSprite(*sprite, view);
         } else if (const auto* line = dynamic_cast<const LineRenderer*>(renderer)) {
-            AddLine(*line, view);
+            next_.items.push_back(lines_.Add(*line, view));
         } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(renderer)) {
             AddParticles(*particles, view);
         }
@@ -322,48 +290,6 @@ void SceneRenderer::AddSprite(const SpriteRenderer& sprite, const WorldView& vie
     if (!texture.texture) return;
     const auto quad = Quad(corners, ToSdl(sprite.color));
     AddFans(&sprite, texture, quad.data(), quad.size(), quad.size());
-}
-
-// A line's mesh is kept while the line's look stays: positions that are as they were keep their pieces,
-// and only what came after them is built again. A line whose width or colour runs from one value to
-// another changes all along with every position, so it is built anew whenever its positions change.
-void SceneRenderer::AddLine(const LineRenderer& line, const WorldView& view) {
-    LineState& state = lines_[line.serial()];
-    state.seen = true;
-    auto toPixels = [&](Vector3 local) { return view(line.useWorldSpace ? local : line.transform().TransformPoint(local)); };
-    const SDL_FPoint origin = toPixels({0.0f, 0.0f});
-    const SDL_FPoint alongX = toPixels({1.0f, 0.0f});
-    const SDL_FPoint alongY = toPixels({0.0f, 1.0f});
-    const float radiusPerWidth = view.pixelsPerUnit() * 0.5f;
-    LineLook look{{origin.x, origin.y, alongX.x - origin.x, alongX.y - origin.y, alongY.x - origin.x, alongY.y - origin.y},
-                  line.WidthAt(0.0f) * radiusPerWidth, Packed(ToSdl(line.ColorAt(0.0f)))};
-    const bool uniform = line.startWidth == line.endWidth && line.startColor == line.endColor;
-    if (!(look == state.look) || (!uniform && line.revision() != state.revision)) {
-        state.mesh.Clear();
-        state.look = look;
-    } else {
-        state.mesh.Truncate(line.FirstChangedSince(state.revision));
-    }
-    const std::vector<Vector3>& positions = line.positions();
-    const int count = line.positionCount();
-    for (int i = state.mesh.pointCount(); i < count; ++i) {
-        const Vector3 p = positions[static_cast<std::size_t>(i)];
-        const SDL_FPoint at = {look.matrix[0] + look.matrix[2] * p.x + look.matrix[4] * p.y,
-                               look.matrix[1] + look.matrix[3] * p.x + look.matrix[5] * p.y};
-        if (uniform) {
-            state.mesh.Append({at, look.radius, ToSdl(line.ColorAt(0.0f))});
-        } else {
-            const float t = static_cast<float>(i) / static_cast<float>(std::max(count - 1, 1));
-            state.mesh.Append({at, line.WidthAt(t) * radiusPerWidth, ToSdl(line.ColorAt(t))});
-        }
-    }
-    state.revision = line.revision();
-    FrameItem item;
-    item.id = line.serial();
-    item.mesh = &state.mesh;
-    item.changed = state.mesh.TakeChanged();
-    item.box = state.mesh.bounds();
-    next_.items.push_back(item);
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& particles, const WorldView& view) {

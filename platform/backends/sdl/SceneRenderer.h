@@ -19,13 +19,13 @@
 // The output is taken to be Screen's size, as the camera and the canvases measure it; the owner keeps
 // Screen set to the renderer's output size.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
 
 #include "platform/backends/sdl/DirtyRegion.h"
 #include "platform/backends/sdl/DrawList.h"
+#include "platform/backends/sdl/LineMeshes.h"
 #include "platform/backends/sdl/PolylineMesh.h"
 #include "platform/backends/sdl/SceneFrame.h"
 #include "platform/backends/sdl/SpriteTextures.h"
@@ -35,7 +35,6 @@
 namespace engine {
 
 class Image;
-class LineRenderer;
 class ParticleSystem;
 class Scene;
 class SpriteRenderer;
@@ -73,15 +72,6 @@ public:
     }
 
 private:
-    struct WorldView;  // world points to output pixels, as the camera sees them
-
-    // What a line's mesh was built from; a change of any of it rebuilds the mesh.
-    struct LineLook {
-        float matrix[6];  // positions to output pixels
-        float radius;
-        uint32_t color;  // r, g, b, a
-        bool operator==(const LineLook&) const = default;
-    };
     // The picture under a growing line, as far around it as the line reaches.
     struct Underlay {
         TexturePtr texture;
@@ -91,22 +81,14 @@ private:
         std::size_t index = 0;   // its place among the frame's items
         std::size_t chunks = 0;  // of its chunks drawn in
     };
-    struct LineState {
-        PolylineMesh mesh;
-        LineLook look{};
-        uint64_t revision = 0;
-        bool seen = false;
-    };
 
     void AddWorld(const Scene& scene, const WorldView& view);
     void AddSprite(const SpriteRenderer& sprite, const WorldView& view);
-    void AddLine(const LineRenderer& line, const WorldView& view);
     void AddParticles(const ParticleSystem& particles, const WorldView& view);
     void AddInterface(const Scene& scene);
     void AddImage(const Image& image, const Canvas::DrawItem& item);
     void AddText(const Text& text, const Canvas::DrawItem& item);
     void AddFans(const void* source, TextureRef texture, const SDL_Vertex* vertices, std::size_t count, std::size_t fanSize);
-    void ForgetUnseenLines();
     void AddToList(DrawList& list, const FrameItem& item, const SDL_Rect* clip) const;
     void KeepUnderlay();
     bool UnderlayStillHolds() const;
@@ -122,7 +104,7 @@ private:
     Uint32 targetFormat_;
     SpriteTextures sprites_;
     TextTextures texts_;
-    std::unordered_map<uint64_t, LineState> lines_;
+    LineMeshes lines_;
     SceneFrame drawn_;  // on the target
     SceneFrame next_;   // prepared
     DirtyRegion dirty_;
