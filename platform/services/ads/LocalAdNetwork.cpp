@@ -32,9 +32,6 @@ LocalAdNetwork::LocalAdNetwork(Behaviour behaviour) : behaviour(std::move(behavi
 
 LocalAdNetwork::~LocalAdNetwork() {
     if (showing_ && showing_->view) showing_->view->Remove();
-    for (Strip* strip : {&banner_, &mrec_}) {
-        if (strip->view) strip->view->Remove();
-    }
 }
 
 double LocalAdNetwork::Now() const { return Time::RealtimeSinceStartupAsDouble(); }
@@ -64,7 +61,7 @@ void LocalAdNetwork::Tick() {
     answers_.RunDue(Now());
     TickFullScreen();
     TickBanner();
-    if (!answers_.empty() || showing_ || banner_.created) EnsureTicking();
+    if (!answers_.empty() || showing_ || banner_.created()) EnsureTicking();
 }
 
 void LocalAdNetwork::SetHasUserConsent(bool consent) {
@@ -114,7 +111,7 @@ bool LocalAdNetwork::IsAdReady(AdFormat format, const std::string& adUnit) const
 void LocalAdNetwork::LoadAd(AdFormat format, const std::string& adUnit) {
     Record("load", AdFormatName(format), {{"unit", adUnit}});
     Unit& unit = UnitFor(format, adUnit);
-    if (format == AdFormat::MRec) mrec_.unit = adUnit;
+    if (format == AdFormat::MRec) mrec_.SetUnit(adUnit);
     if (!initialized_) {
         After(0.0, [this, format, adUnit] {
             AdErrorInfo error{kLoadErrorCode, "The ad service is not initialized", std::nullopt};
@@ -141,8 +138,8 @@ void LocalAdNetwork::FinishLoad(AdFormat format, const std::string& adUnit, bool
     Unit& unit = UnitFor(format, adUnit);
     unit.loading = false;
     const FormatBehaviour& f = behaviour.format(format);
-    if (format == AdFormat::Banner && adUnit == banner_.unit && behaviour.bannerRefreshSeconds > 0.0f) {
-        banner_.nextRefresh = Now() + behaviour.bannerRefreshSeconds;
+    if (format == AdFormat::Banner && adUnit == banner_.unit() && behaviour.bannerRefreshSeconds > 0.0f) {
+        banner_.RefreshAt(Now() + behaviour.bannerRefreshSeconds);
     }
     if (!filled) {
         // A configured failure happens before any network is asked; a no-fill went down the waterfall.
@@ -156,8 +153,8 @@ void LocalAdNetwork::FinishLoad(AdFormat format, const std::string& adUnit, bool
     unit.loaded = true;
     unit.ad = {adUnit, AdFormatName(format), f.network, 0.0};
     Record("loaded", AdFormatName(format), AdJson(unit.ad));
-    if (!IsFullScreen(format) && adUnit == StripFor(format).unit) {
-        StripFor(format).creativeShown = false;  // a fresh creative pays its own impression
+    if (!IsFullScreen(format) && adUnit == StripFor(format).unit()) {
+        StripFor(format).NewCreative();
         ShowCreative(format);
     }
     Raise(Notifications(format).loaded, adUnit, unit.ad);
@@ -297,8 +294,8 @@ void LocalAdNetwork::ClickAd(AdFormat format) {
     if (showing_ && showing_->format == format) {
         unit = showing_->unit;
         ad = showing_->ad;
-    } else if (!IsFullScreen(format) && StripFor(format).visible) {
-        unit = StripFor(format).unit;
+    } else if (!IsFullScreen(format) && StripFor(format).visible()) {
+        unit = StripFor(format).unit();
         ad = UnitFor(format, unit).ad;
     } else {
         return;
@@ -326,12 +323,8 @@ AdvertisingIdInfo LocalAdNetwork::ReadAdvertisingId() {
 
 void LocalAdNetwork::ViewGone(const AdView* view) {
     if (showing_ && showing_->view == view) showing_->view = nullptr;
-    for (Strip* strip : {&banner_, &mrec_}) {
-        if (strip->view == view) {
-            strip->view = nullptr;
-            strip->visible = false;
-        }
-    }
+    banner_.ViewGone(view);
+    mrec_.ViewGone(view);
 }
 
 }  // namespace engine

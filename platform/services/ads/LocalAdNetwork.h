@@ -19,11 +19,11 @@
 #include "platform/services/ads/AdMediation.h"
 #include "platform/services/ads/AdNetworkBehaviour.h"
 #include "platform/services/ads/AdScreenInput.h"
+#include "platform/services/ads/AdStrip.h"
 
 namespace engine {
 
 class AdScreenView;
-class AdStripView;
 class AdView;
 
 class LocalAdNetwork : public AdMediationService {
@@ -97,17 +97,7 @@ private:
         bool landingPage = false;  // a tapped banner's page, closed like an ad
         AdScreenView* view = nullptr;
     };
-    struct Strip {
-        std::string unit;
-        bool created = false;
-        bool visible = false;
-        bool showWhenLoaded = false;
-        bool hiddenByCall = false;
-        bool creativeShown = false;  // the loaded creative has paid its impression
-        double nextRefresh = 0.0;
-        Color background{0.0f, 0.0f, 0.0f, 0.0f};
-        AdStripView* view = nullptr;
-    };
+
     double Now() const;
     // Runs `run` from the main-thread queue once `seconds` of real time have passed (0: the next frame).
     void After(double seconds, std::function<void()> run);
@@ -124,7 +114,8 @@ private:
     void FinishClose(Showing closed);
     void SetFocus(bool focused);
 
-    Strip& StripFor(AdFormat format) { return format == AdFormat::MRec ? mrec_ : banner_; }
+    AdStrip& StripFor(AdFormat format) { return format == AdFormat::MRec ? mrec_ : banner_; }
+    void MakeStripView(AdFormat format);
     void ShowStrip(AdFormat format);
     void HideStrip(AdFormat format, const std::string& adUnit);
     void ShowCreative(AdFormat format);
@@ -138,8 +129,8 @@ private:
     bool initialized_ = false;
     std::map<std::string, Unit> units_;
     std::optional<Showing> showing_;
-    Strip banner_;
-    Strip mrec_;
+    AdStrip banner_{AdStripView::Kind::Banner};
+    AdStrip mrec_{AdStripView::Kind::MRec};
     AdAnswerQueue answers_;
     bool ticking_ = false;
     Connection sdkInitializedForBanner_;
