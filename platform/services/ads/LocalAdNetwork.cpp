@@ -24,6 +24,8 @@ nlohmann::json AdJson(const AdInfo& ad) {
     return {{"unit", ad.adUnitIdentifier}, {"network", ad.networkName}};
 }
 
+bool IsRewarded(AdFormat format) { return format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial; }
+
 }  // namespace
 
 LocalAdNetwork::LocalAdNetwork() = default;
@@ -38,6 +40,21 @@ double LocalAdNetwork::Now() const { return Time::RealtimeSinceStartupAsDouble()
 
 void LocalAdNetwork::Record(const std::string& kind, const std::string& name, nlohmann::json params) {
     Service<EventLog>().Append({kService, kind, name, std::move(params)});
+}
+
+void LocalAdNetwork::Announce(const char* kind, AdNotification which, AdFormat format, const std::string& adUnit,
+                              const AdInfo& ad) {
+    After(0.0, [this, kind, which, format, adUnit, ad] {
+        Record(kind, AdFormatName(format), AdJson(ad));
+        Raise(Notifications(format).*which, adUnit, ad);
+    });
+}
+
+void LocalAdNetwork::GrantReward(double seconds, AdFormat format, const std::string& adUnit, const AdInfo& ad) {
+    After(seconds, [this, format, adUnit, ad] {
+        Record("reward", AdFormatName(format), AdJson(ad));
+        Raise(Notifications(format).rewardReceived, adUnit, {"coins", 1}, ad);
+    });
 }
 
 void LocalAdNetwork::After(double seconds, std::function<void()> run) {
@@ -191,15 +208,9 @@ void LocalAdNetwork::OpenFullScreen(AdFormat format, const std::string& adUnit, 
     input_.Begin();
     if (behaviour.focusChanges) After(0.0, [this] { SetFocus(false); });
     if (landingPage) {
-        After(0.0, [this, format, adUnit, ad] {
-            Record("expanded", AdFormatName(format), AdJson(ad));
-            Raise(Notifications(format).expanded, adUnit, ad);
-        });
+        Announce("expanded", &AdFormatNotifications::expanded, format, adUnit, ad);
     } else {
-        After(0.0, [this, format, adUnit, ad] {
-            Record("displayed", AdFormatName(format), AdJson(ad));
-            Raise(Notifications(format).displayed, adUnit, ad);
-        });
+        Announce("displayed", &AdFormatNotifications::displayed, format, adUnit, ad);
         PayImpression(format, adUnit, ad);
     }
     TickFullScreen();
@@ -224,12 +235,8 @@ void LocalAdNetwork::TickFullScreen() {
     const double watchLeft = s.landingPage ? 0.0 : f.watchSeconds - shown;
     if (!s.watched && watchLeft <= 0.0) {
         s.watched = true;
-        const bool rewarded = s.format == AdFormat::Rewarded || s.format == AdFormat::RewardedInterstitial;
-        if (rewarded && !s.landingPage && f.reward == RewardTiming::BeforeClose) {
-            After(0.0, [this, format = s.format, unit = s.unit, ad = s.ad] {
-                Record("reward", AdFormatName(format), AdJson(ad));
-                Raise(Notifications(format).rewardReceived, unit, {"coins", 1}, ad);
-            });
+        if (IsRewarded(s.format) && !s.landingPage && f.reward == RewardTiming::BeforeClose) {
+            GrantReward(0.0, s.format, s.unit, s.ad);
         }
     }
     if (s.view) {
@@ -264,10 +271,7 @@ void LocalAdNetwork::FinishClose(Showing closed) {
     const std::string unit = closed.unit;
     const AdInfo ad = closed.ad;
     if (closed.landingPage) {
-        After(0.0, [this, format, unit, ad] {
-            Record("collapsed", AdFormatName(format), AdJson(ad));
-            Raise(Notifications(format).collapsed, unit, ad);
-        });
+        Announce("collapsed", &AdFormatNotifications::collapsed, format, unit, ad);
     } else {
         After(0.0, [this, format, unit, ad, watched = closed.watched] {
             Record("hidden", AdFormatName(format), {{"unit", unit}, {"network", ad.networkName}, {"watched", watched}});
@@ -275,12 +279,8 @@ void LocalAdNetwork::FinishClose(Showing closed) {
         });
     }
     if (behaviour.focusChanges) After(0.0, [this] { SetFocus(true); });
-    const bool rewarded = format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
-    if (rewarded && !closed.landingPage && closed.watched && f.reward == RewardTiming::AfterClose) {
-        After(f.rewardDelaySeconds, [this, format, unit, ad] {
-            Record("reward", AdFormatName(format), AdJson(ad));
-            Raise(Notifications(format).rewardReceived, unit, {"coins", 1}, ad);
-        });
+    if (IsRewarded(format) && !closed.landingPage && closed.watched && f.reward == RewardTiming::AfterClose) {
+        GrantReward(f.rewardDelaySeconds, format, unit, ad);
     }
 }
 
@@ -300,10 +300,7 @@ void LocalAdNetwork::ClickAd(AdFormat format) {
     } else {
         return;
     }
-    After(0.0, [this, format, unit, ad] {
-        Record("clicked", AdFormatName(format), AdJson(ad));
-        Raise(Notifications(format).clicked, unit, ad);
-    });
+    Announce("clicked", &AdFormatNotifications::clicked, format, unit, ad);
     // A tapped banner opens the advertiser's page over the game until it is closed.
     if (format == AdFormat::Banner && !showing_) OpenFullScreen(format, unit, ad, true);
 }

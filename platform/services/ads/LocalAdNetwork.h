@@ -104,6 +104,10 @@ private:
     void EnsureTicking();
     void Tick();
     void Record(const std::string& kind, const std::string& name, nlohmann::json params = nlohmann::json::object());
+    // An ad's notification and its event-log row, posted for the next frame.
+    using AdNotification = AdFormatNotifications::Notification<AdInfo> AdFormatNotifications::*;
+    void Announce(const char* kind, AdNotification which, AdFormat format, const std::string& adUnit, const AdInfo& ad);
+    void GrantReward(double seconds, AdFormat format, const std::string& adUnit, const AdInfo& ad);
 
     Unit& UnitFor(AdFormat format, const std::string& adUnit);
     void FinishLoad(AdFormat format, const std::string& adUnit, bool filled);
