@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
-#include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "platform/services/ads/AdViews.h"
 #include "platform/services/eventlog/EventLog.h"
 
 namespace engine {
@@ -33,7 +29,7 @@ LocalAdNetwork::LocalAdNetwork() = default;
 LocalAdNetwork::LocalAdNetwork(Behaviour behaviour) : behaviour(std::move(behaviour)) {}
 
 LocalAdNetwork::~LocalAdNetwork() {
-    if (showing_ && showing_->view) showing_->view->Remove();
+    if (showing_) showing_->RemoveView();
 }
 
 double LocalAdNetwork::Now() const { return Time::RealtimeSinceStartupAsDouble(); }
@@ -200,12 +196,8 @@ void LocalAdNetwork::ShowAd(AdFormat format, const std::string& adUnit) {
 
 void LocalAdNetwork::OpenFullScreen(AdFormat format, const std::string& adUnit, AdInfo ad, bool landingPage) {
     if (!Engine::Running()) return;
-    showing_ = Showing{format, adUnit, ad, Now(), false, landingPage, nullptr};
-    showing_->view = AdScreenView::Create(Engine::Get().scene(),
-                                          {AdFormatName(format), adUnit, ad.networkName, landingPage}, *this);
-    showing_->view->closeButton->onClick.AddListener([this] { CloseFullScreen(); });
-    showing_->view->clickArea->onClick.AddListener([this, format] { ClickAd(format); });
-    input_.Begin();
+    showing_.emplace(format, adUnit, ad, landingPage, Now());
+    showing_->Present(Engine::Get().scene(), *this);
     if (behaviour.focusChanges) After(0.0, [this] { SetFocus(false); });
     if (landingPage) {
         Announce("expanded", &AdFormatNotifications::expanded, format, adUnit, ad);
@@ -229,57 +221,42 @@ void LocalAdNetwork::PayImpression(AdFormat format, const std::string& adUnit, A
 
 void LocalAdNetwork::TickFullScreen() {
     if (!showing_) return;
-    Showing& s = *showing_;
-    const FormatBehaviour& f = behaviour.format(s.format);
-    const double shown = Now() - s.openedAt;
-    const double watchLeft = s.landingPage ? 0.0 : f.watchSeconds - shown;
-    if (!s.watched && watchLeft <= 0.0) {
-        s.watched = true;
-        if (IsRewarded(s.format) && !s.landingPage && f.reward == RewardTiming::BeforeClose) {
-            GrantReward(0.0, s.format, s.unit, s.ad);
-        }
+    FullScreenAd& s = *showing_;
+    const FormatBehaviour& f = behaviour.format(s.format());
+    const FullScreenAd::Progress progress = s.Tick(Now(), f.watchSeconds, behaviour.autoCloseSeconds);
+    if (progress.watchedNow && IsRewarded(s.format()) && !s.landingPage() && f.reward == RewardTiming::BeforeClose) {
+        GrantReward(0.0, s.format(), s.unit(), s.ad());
     }
-    if (s.view) {
-        s.view->ShowCloseButton(s.watched);
-        const double closeLeft = behaviour.autoCloseSeconds > 0.0f ? behaviour.autoCloseSeconds - shown : -1.0;
-        if (!s.watched) {
-            s.view->SetCountdown(fmt::format("Ad · {0} s", static_cast<int>(std::ceil(watchLeft))));
-        } else if (closeLeft > 0.0) {
-            s.view->SetCountdown(fmt::format("Closes in {0} s", static_cast<int>(std::ceil(closeLeft))));
-        } else {
-            s.view->SetCountdown("Ad");
-        }
-    }
-    if (behaviour.autoCloseSeconds > 0.0f && shown >= behaviour.autoCloseSeconds) {
+    if (progress.closesNow) {
         CloseFullScreen();
         return;
     }
-    if (s.view) input_.Route(*s.view);
+    s.TakeInput();
 }
 
 void LocalAdNetwork::CloseFullScreen() {
     if (!showing_) return;
-    Showing closed = std::move(*showing_);
+    FullScreenAd closed = std::move(*showing_);
     showing_.reset();
-    if (closed.view) closed.view->Remove();
-    FinishClose(std::move(closed));
+    closed.RemoveView();
+    FinishClose(closed);
 }
 
-void LocalAdNetwork::FinishClose(Showing closed) {
-    const FormatBehaviour& f = behaviour.format(closed.format);
-    const AdFormat format = closed.format;
-    const std::string unit = closed.unit;
-    const AdInfo ad = closed.ad;
-    if (closed.landingPage) {
+void LocalAdNetwork::FinishClose(const FullScreenAd& closed) {
+    const FormatBehaviour& f = behaviour.format(closed.format());
+    const AdFormat format = closed.format();
+    const std::string& unit = closed.unit();
+    const AdInfo& ad = closed.ad();
+    if (closed.landingPage()) {
         Announce("collapsed", &AdFormatNotifications::collapsed, format, unit, ad);
     } else {
-        After(0.0, [this, format, unit, ad, watched = closed.watched] {
+        After(0.0, [this, format, unit, ad, watched = closed.watched()] {
             Record("hidden", AdFormatName(format), {{"unit", unit}, {"network", ad.networkName}, {"watched", watched}});
             Raise(Notifications(format).hidden, unit, ad);
         });
     }
     if (behaviour.focusChanges) After(0.0, [this] { SetFocus(true); });
-    if (IsRewarded(format) && !closed.landingPage && closed.watched && f.reward == RewardTiming::AfterClose) {
+    if (IsRewarded(format) && !closed.landingPage() && closed.watched() && f.reward == RewardTiming::AfterClose) {
         GrantReward(f.rewardDelaySeconds, format, unit, ad);
     }
 }
@@ -291,9 +268,9 @@ void LocalAdNetwork::SetFocus(bool focused) {
 void LocalAdNetwork::ClickAd(AdFormat format) {
     std::string unit;
     AdInfo ad;
-    if (showing_ && showing_->format == format) {
-        unit = showing_->unit;
-        ad = showing_->ad;
+    if (showing_ && showing_->format() == format) {
+        unit = showing_->unit();
+        ad = showing_->ad();
     } else if (!IsFullScreen(format) && StripFor(format).visible()) {
         unit = StripFor(format).unit();
         ad = UnitFor(format, unit).ad;
@@ -319,7 +296,7 @@ AdvertisingIdInfo LocalAdNetwork::ReadAdvertisingId() {
 }
 
 void LocalAdNetwork::ViewGone(const AdView* view) {
-    if (showing_ && showing_->view == view) showing_->view = nullptr;
+    if (showing_) showing_->ViewGone(view);
     banner_.ViewGone(view);
     mrec_.ViewGone(view);
 }

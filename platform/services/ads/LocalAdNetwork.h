@@ -18,12 +18,11 @@
 #include "platform/services/ads/AdAnswerQueue.h"
 #include "platform/services/ads/AdMediation.h"
 #include "platform/services/ads/AdNetworkBehaviour.h"
-#include "platform/services/ads/AdScreenInput.h"
 #include "platform/services/ads/AdStrip.h"
+#include "platform/services/ads/FullScreenAd.h"
 
 namespace engine {
 
-class AdScreenView;
 class AdView;
 
 class LocalAdNetwork : public AdMediationService {
@@ -88,15 +87,6 @@ private:
         int loads = 0;
         AdInfo ad;
     };
-    struct Showing {
-        AdFormat format;
-        std::string unit;
-        AdInfo ad;
-        double openedAt = 0.0;
-        bool watched = false;
-        bool landingPage = false;  // a tapped banner's page, closed like an ad
-        AdScreenView* view = nullptr;
-    };
 
     double Now() const;
     // Runs `run` from the main-thread queue once `seconds` of real time have passed (0: the next frame).
@@ -115,7 +105,7 @@ private:
 
     void OpenFullScreen(AdFormat format, const std::string& adUnit, AdInfo ad, bool landingPage);
     void TickFullScreen();
-    void FinishClose(Showing closed);
+    void FinishClose(const FullScreenAd& closed);
     void SetFocus(bool focused);
 
     AdStrip& StripFor(AdFormat format) { return format == AdFormat::MRec ? mrec_ : banner_; }
@@ -132,13 +122,12 @@ private:
     bool initializing_ = false;
     bool initialized_ = false;
     std::map<std::string, Unit> units_;
-    std::optional<Showing> showing_;
+    std::optional<FullScreenAd> showing_;
     AdStrip banner_{AdStripView::Kind::Banner};
     AdStrip mrec_{AdStripView::Kind::MRec};
     AdAnswerQueue answers_;
     bool ticking_ = false;
     Connection sdkInitializedForBanner_;
-    AdScreenInput input_;
     Lifetime lifetime_;
 };
 
