@@ -3,6 +3,7 @@
 // long enough to count as watched, its view with the countdown and the close button, and the pointer it
 // takes from the game.
 #include <string>
+#include <utility>
 
 #include "platform/services/ads/AdMediation.h"
 #include "platform/services/ads/AdScreenInput.h"
