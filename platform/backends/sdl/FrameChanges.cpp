@@ -31,6 +31,7 @@ void FrameChanges::MarkMatched(const FrameItem& before, const FrameItem& now) {
     const auto index = static_cast<std::size_t>(&now - next_.items.data());
     if (now.mesh) {
         dirty_.Add(now.changed.box);
+        // The line kept under its end may grow; it is checked on its own.
         if (!now.changed.box.empty() && now.id != keptLine_) firstChanged_ = std::min(firstChanged_, index);
     } else if (!SameLook(before, now)) {
         dirty_.Add(before.box);

@@ -14,7 +14,7 @@ namespace engine {
 
 class FrameChanges {
 public:
-    // `keptLine`: the line whose picture under its end is kept; that line is checked on its own as it grows.
+    // `keptLine`: the line whose picture under its end is kept.
     FrameChanges(const SceneFrame& drawn, const SceneFrame& next, uint64_t keptLine, DirtyRegion& dirty)
         : drawn_(drawn), next_(next), keptLine_(keptLine), dirty_(dirty) {}
 
