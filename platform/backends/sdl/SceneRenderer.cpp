@@ -4,9 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "platform/backends/sdl/FrameChanges.h"
+#include "platform/backends/sdl/WorldView.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -16,38 +17,9 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Text.h"
-#include "platform/engine/Transform.h"
 
 namespace engine {
-
-// Output pixels have y down. The view is orthographic, so three points of the camera's own conversion
-// fix it.
-struct SceneRenderer::WorldView {
-    Vector2 origin;  // screen position of the world origin (y up)
-    Vector2 unitX;   // screen movement of one world unit along x
-    Vector2 unitY;
-    float outputHeight;
-
-    explicit WorldView(const Camera& camera) : outputHeight(static_cast<float>(Screen::height())) {
-        origin = camera.WorldToScreenPoint({0.0f, 0.0f});
-        unitX = Vector2(camera.WorldToScreenPoint({1.0f, 0.0f})) - origin;
-        unitY = Vector2(camera.WorldToScreenPoint({0.0f, 1.0f})) - origin;
-    }
-    SDL_FPoint operator()(Vector3 world) const {
-        const Vector2 s = origin + unitX * world.x + unitY * world.y;
-        return {s.x, outputHeight - s.y};
-    }
-    float pixelsPerUnit() const { return unitY.Magnitude(); }
-};
-
 namespace {
-
-SDL_Color ToSdl(Color c) {
-    auto channel = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
-    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
-}
-
-uint32_t Packed(SDL_Color c) { return uint32_t{c.r} << 24 | uint32_t{c.g} << 16 | uint32_t{c.b} << 8 | c.a; }
 
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -82,12 +54,12 @@ const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
     next_.height = Screen::height();
     const Camera* camera = MainCamera(scene);
     next_.background = ToSdl(camera ? camera->backgroundColor.WithAlpha(1.0f) : Color::Black());
-    for (auto& [serial, state] : lines_) state.seen = false;
+    lines_.BeginFrame();
     if (camera) AddWorld(scene, WorldView(*camera));
     AddInterface(scene);
     texts_.EndFrame();
     sprites_.EndFrame();
-    ForgetUnseenLines();
+    lines_.EndFrame();
     if (invalid_ || next_.width != drawn_.width || next_.height != drawn_.height ||
         !SameColor(next_.background, drawn_.background)) {
         dirty_.Reset(next_.width, next_.height);
@@ -95,73 +67,9 @@ const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
         firstChanged_ = 0;
         underlay_.valid = false;
     } else {
-        MarkChanges();
-        KeepScaledCopiesWhole();
+        firstChanged_ = FrameChanges(drawn_, next_, underlay_.line, dirty_).Mark();
     }
     return dirty_;
-}
-
-void SceneRenderer::KeepScaledCopiesWhole() {
-    constexpr int kMostPasses = 8;  // each pass may grow a rectangle over further pictures
-    for (int pass = 0; pass < kMostPasses && !dirty_.empty() && !dirty_.whole(); ++pass) {
-        bool grown = false;
-        for (const Item& item : next_.items) {
-            if (!item.scaledCopy || dirty_.Covers(item.box)) continue;
-            const auto rects = dirty_.rects();
-            if (std::none_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) { return item.box.Touches(r); })) continue;
-            dirty_.Add(item.box);
-            grown = true;
-        }
-        if (!grown) return;
-    }
-    if (!dirty_.empty()) dirty_.AddAll();
-}
-
-void SceneRenderer::ForgetUnseenLines() {
-    std::erase_if(lines_, [](const auto& entry) { return !entry.second.seen; });
-}
-
-// Drawers usually keep their place in the drawing order from frame to frame; the run that matches at the
-// front and the run that matches at the back are compared drawer by drawer, and whatever lies between
-// them (drawers that came, went or moved in the order) is dirty where it was and where it is.
-void SceneRenderer::MarkChanges() {
-    const std::vector<Item>& before = drawn_.items;
-    const std::vector<Item>& now = next_.items;
-    const std::size_t common = std::min(before.size(), now.size());
-    firstChanged_ = SIZE_MAX;
-    std::size_t front = 0;
-    while (front < common && before[front].id == now[front].id) {
-        MarkMatched(before[front], now[front]);
-        ++front;
-    }
-    std::size_t back = 0;
-    while (back < common - front && before[before.size() - 1 - back].id == now[now.size() - 1 - back].id) {
-        MarkMatched(before[before.size() - 1 - back], now[now.size() - 1 - back]);
-        ++back;
-    }
-    for (std::size_t i = front; i + back < before.size(); ++i) dirty_.Add(before[i].box);
-    for (std::size_t i = front; i + back < now.size(); ++i) dirty_.Add(now[i].box);
-    if (front + back < before.size() || front + back < now.size()) firstChanged_ = std::min(firstChanged_, front);
-}
-
-void SceneRenderer::MarkMatched(const Item& before, const Item& now) {
-    const auto index = static_cast<std::size_t>(&now - next_.items.data());
-    if (now.mesh) {
-        dirty_.Add(now.changed.box);
-        // The line kept under its end may grow; it is checked on its own.
-        if (!now.changed.box.empty() && now.id != underlay_.line) firstChanged_ = std::min(firstChanged_, index);
-    } else if (!SameLook(before, now)) {
-        dirty_.Add(before.box);
-        dirty_.Add(now.box);
-        firstChanged_ = std::min(firstChanged_, index);
-    }
-}
-
-bool SceneRenderer::SameLook(const Item& before, const Item& now) const {
-    return before.texture.serial == now.texture.serial && before.vertexCount == now.vertexCount &&
-           before.fanSize == now.fanSize &&
-           std::memcmp(drawn_.vertices.data() + before.firstVertex, next_.vertices.data() + now.firstVertex,
-                       now.vertexCount * sizeof(SDL_Vertex)) == 0;
 }
 
 void SceneRenderer::Render() {
@@ -203,7 +111,7 @@ void SceneRenderer::RenderRect(const SDL_Rect& rect, bool whole) {
 
 void SceneRenderer::RenderFromBackground(const SDL_Rect& rect, const SDL_Rect* clip) {
     list_.Clear(next_.background);
-    for (const Item& item : next_.items) {
+    for (const FrameItem& item : next_.items) {
         if (!clip || item.box.Touches(rect)) AddToList(list_, item, clip);
     }
     list_.Render(renderer_, clip, true);
@@ -226,7 +134,7 @@ void SceneRenderer::RenderOverUnderlay(const SDL_Rect& rect, const SDL_Rect* cli
 // The kept picture reaches a margin beyond the line's ends, and never only part way over a picture SDL
 // copies scaled: a scaled copy cut by the kept picture's edge would not be the one drawn whole. While the
 // line grows it only grows.
-SDL_Rect SceneRenderer::UnderlayExtent(const Item& line) const {
+SDL_Rect SceneRenderer::UnderlayExtent(const FrameItem& line) const {
     // Pixels the line may grow before the kept picture is made larger: 96 in a 540 × 960 window.
     const float kMargin = static_cast<float>(std::max(next_.width, next_.height)) / 10.0f;
     const auto clampTo = [](float at, int output) { return std::clamp(static_cast<int>(at), 0, output); };
@@ -244,7 +152,7 @@ SDL_Rect SceneRenderer::UnderlayExtent(const Item& line) const {
     }
     for (bool grown = true; grown;) {
         grown = false;
-        for (const Item& item : next_.items) {
+        for (const FrameItem& item : next_.items) {
             if (!item.scaledCopy) continue;
             const auto cover = [&](float from, float to, int& low, int& high, int output) {
                 const int first = clampTo(std::floor(from) - 1.0f, output), last = clampTo(std::ceil(to) + 1.0f, output);
@@ -262,7 +170,7 @@ SDL_Rect SceneRenderer::UnderlayExtent(const Item& line) const {
 
 bool SceneRenderer::UnderlayStillHolds() const {
     if (!underlay_.valid || underlay_.index >= next_.items.size() || firstChanged_ < underlay_.index) return false;
-    const Item& line = next_.items[underlay_.index];
+    const FrameItem& line = next_.items[underlay_.index];
     if (line.id != underlay_.line || !line.mesh || line.changed.firstChunk < underlay_.chunks) return false;
     const SDL_Rect extent = UnderlayExtent(line);  // larger once the line reaches beyond the kept picture
     return SDL_RectEquals(&extent, &underlay_.area);
@@ -287,7 +195,7 @@ void SceneRenderer::KeepUnderlay() {
     while (index > 0 && !(next_.items[index - 1].mesh && next_.items[index - 1].mesh->chunkCount() > kWorthKeeping)) --index;
     if (index == 0) underlay_.texture.reset();  // a picture of the window's size, only while a stroke grows
     if (index == 0 || firstChanged_ < index - 1) return;
-    const Item& line = next_.items[index - 1];
+    const FrameItem& line = next_.items[index - 1];
     const SDL_Rect extent = UnderlayExtent(line);
     if (!underlay_.texture || underlay_.area.w != extent.w || underlay_.area.h != extent.h) {
         underlay_.texture.reset();
@@ -318,7 +226,7 @@ void SceneRenderer::DrawIntoUnderlay(std::size_t items, bool fromBackground, con
     SDL_SetRenderTarget(renderer_, target);
 }
 
-void SceneRenderer::AddToList(DrawList& list, const Item& item, const SDL_Rect* clip) const {
+void SceneRenderer::AddToList(DrawList& list, const FrameItem& item, const SDL_Rect* clip) const {
     if (item.mesh) {
         item.mesh->AddTo(list, clip);
         return;
@@ -336,7 +244,7 @@ void SceneRenderer::AddToList(DrawList& list, const Item& item, const SDL_Rect* 
 
 void SceneRenderer::AddFans(const void* source, TextureRef texture, const SDL_Vertex* vertices, std::size_t count,
                             std::size_t fanSize) {
-    Item item;
+    FrameItem item;
     item.id = IdOf(source);
     item.texture = texture;
     item.firstVertex = next_.vertices.size();
@@ -365,7 +273,7 @@ void SceneRenderer::AddWorld(const Scene& scene, const WorldView& view) {
         if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(renderer)) {
             AddSprite(*sprite, view);
         } else if (const auto* line = dynamic_cast<const LineRenderer*>(renderer)) {
-            AddLine(*line, view);
+            next_.items.push_back(lines_.Add(*line, view));
         } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(renderer)) {
             AddParticles(*particles, view);
         }
@@ -382,48 +290,6 @@ void SceneRenderer::AddSprite(const SpriteRenderer& sprite, const WorldView& vie
     if (!texture.texture) return;
     const auto quad = Quad(corners, ToSdl(sprite.color));
     AddFans(&sprite, texture, quad.data(), quad.size(), quad.size());
-}
-
-// A line's mesh is kept while the line's look stays: positions that are as they were keep their pieces,
-// and only what came after them is built again. A line whose width or colour runs from one value to
-// another changes all along with every position, so it is built anew whenever its positions change.
-void SceneRenderer::AddLine(const LineRenderer& line, const WorldView& view) {
-    LineState& state = lines_[line.serial()];
-    state.seen = true;
-    auto toPixels = [&](Vector3 local) { return view(line.useWorldSpace ? local : line.transform().TransformPoint(local)); };
-    const SDL_FPoint origin = toPixels({0.0f, 0.0f});
-    const SDL_FPoint alongX = toPixels({1.0f, 0.0f});
-    const SDL_FPoint alongY = toPixels({0.0f, 1.0f});
-    const float radiusPerWidth = view.pixelsPerUnit() * 0.5f;
-    LineLook look{{origin.x, origin.y, alongX.x - origin.x, alongX.y - origin.y, alongY.x - origin.x, alongY.y - origin.y},
-                  line.WidthAt(0.0f) * radiusPerWidth, Packed(ToSdl(line.ColorAt(0.0f)))};
-    const bool uniform = line.startWidth == line.endWidth && line.startColor == line.endColor;
-    if (!(look == state.look) || (!uniform && line.revision() != state.revision)) {
-        state.mesh.Clear();
-        state.look = look;
-    } else {
-        state.mesh.Truncate(line.FirstChangedSince(state.revision));
-    }
-    const std::vector<Vector3>& positions = line.positions();
-    const int count = line.positionCount();
-    for (int i = state.mesh.pointCount(); i < count; ++i) {
-        const Vector3 p = positions[static_cast<std::size_t>(i)];
-        const SDL_FPoint at = {look.matrix[0] + look.matrix[2] * p.x + look.matrix[4] * p.y,
-                               look.matrix[1] + look.matrix[3] * p.x + look.matrix[5] * p.y};
-        if (uniform) {
-            state.mesh.Append({at, look.radius, ToSdl(line.ColorAt(0.0f))});
-        } else {
-            const float t = static_cast<float>(i) / static_cast<float>(std::max(count - 1, 1));
-            state.mesh.Append({at, line.WidthAt(t) * radiusPerWidth, ToSdl(line.ColorAt(t))});
-        }
-    }
-    state.revision = line.revision();
-    Item item;
-    item.id = line.serial();
-    item.mesh = &state.mesh;
-    item.changed = state.mesh.TakeChanged();
-    item.box = state.mesh.bounds();
-    next_.items.push_back(item);
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& particles, const WorldView& view) {

@@ -19,14 +19,15 @@
 // The output is taken to be Screen's size, as the camera and the canvases measure it; the owner keeps
 // Screen set to the renderer's output size.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
 
 #include "platform/backends/sdl/DirtyRegion.h"
 #include "platform/backends/sdl/DrawList.h"
+#include "platform/backends/sdl/LineMeshes.h"
 #include "platform/backends/sdl/PolylineMesh.h"
+#include "platform/backends/sdl/SceneFrame.h"
 #include "platform/backends/sdl/SpriteTextures.h"
 #include "platform/backends/sdl/TextTextures.h"
 #include "platform/engine/Canvas.h"
@@ -34,7 +35,6 @@
 namespace engine {
 
 class Image;
-class LineRenderer;
 class ParticleSystem;
 class Scene;
 class SpriteRenderer;
@@ -72,36 +72,6 @@ public:
     }
 
 private:
-    struct WorldView;  // world points to output pixels, as the camera sees them
-
-    // One drawer's picture this frame: fans of output vertices with a texture, or a line's mesh.
-    struct Item {
-        uint64_t id = 0;  // the drawer; a line's serial, so a new line is never taken for an old one
-        TextureRef texture;
-        std::size_t firstVertex = 0;
-        std::size_t vertexCount = 0;
-        std::size_t fanSize = 0;      // vertices per fan
-        PolylineMesh* mesh = nullptr;  // a line
-        // An upright picture drawn at another size than its own: SDL copies it scaled, and a scaled copy
-        // cut by the clip samples the picture differently, so it is redrawn whole or not at all.
-        bool scaledCopy = false;
-        PixelBox box;
-        PolylineMesh::Change changed;  // a line: what changed in its mesh since the last frame
-    };
-    struct Frame {
-        std::vector<Item> items;
-        std::vector<SDL_Vertex> vertices;
-        SDL_Color background = {0, 0, 0, 255};
-        int width = 0;
-        int height = 0;
-    };
-    // What a line's mesh was built from; a change of any of it rebuilds the mesh.
-    struct LineLook {
-        float matrix[6];  // positions to output pixels
-        float radius;
-        uint32_t color;  // r, g, b, a
-        bool operator==(const LineLook&) const = default;
-    };
     // The picture under a growing line, as far around it as the line reaches.
     struct Underlay {
         TexturePtr texture;
@@ -111,27 +81,15 @@ private:
         std::size_t index = 0;   // its place among the frame's items
         std::size_t chunks = 0;  // of its chunks drawn in
     };
-    struct LineState {
-        PolylineMesh mesh;
-        LineLook look{};
-        uint64_t revision = 0;
-        bool seen = false;
-    };
 
     void AddWorld(const Scene& scene, const WorldView& view);
     void AddSprite(const SpriteRenderer& sprite, const WorldView& view);
-    void AddLine(const LineRenderer& line, const WorldView& view);
     void AddParticles(const ParticleSystem& particles, const WorldView& view);
     void AddInterface(const Scene& scene);
     void AddImage(const Image& image, const Canvas::DrawItem& item);
     void AddText(const Text& text, const Canvas::DrawItem& item);
     void AddFans(const void* source, TextureRef texture, const SDL_Vertex* vertices, std::size_t count, std::size_t fanSize);
-    void ForgetUnseenLines();
-    void MarkChanges();
-    void KeepScaledCopiesWhole();
-    void MarkMatched(const Item& before, const Item& now);
-    bool SameLook(const Item& before, const Item& now) const;
-    void AddToList(DrawList& list, const Item& item, const SDL_Rect* clip) const;
+    void AddToList(DrawList& list, const FrameItem& item, const SDL_Rect* clip) const;
     void KeepUnderlay();
     bool UnderlayStillHolds() const;
     void DrawIntoUnderlay(std::size_t items, bool fromBackground, const PolylineMesh& mesh, std::size_t fromChunk,
@@ -139,16 +97,16 @@ private:
     void RenderRect(const SDL_Rect& rect, bool whole);
     void RenderFromBackground(const SDL_Rect& rect, const SDL_Rect* clip);
     void RenderOverUnderlay(const SDL_Rect& rect, const SDL_Rect* clip);
-    SDL_Rect UnderlayExtent(const Item& line) const;
+    SDL_Rect UnderlayExtent(const FrameItem& line) const;
     SDL_FPoint FromScreen(Vector2 screen) const { return {screen.x, outputHeight_ - screen.y}; }
 
     SDL_Renderer* renderer_;
     Uint32 targetFormat_;
     SpriteTextures sprites_;
     TextTextures texts_;
-    std::unordered_map<uint64_t, LineState> lines_;
-    Frame drawn_;  // on the target
-    Frame next_;   // prepared
+    LineMeshes lines_;
+    SceneFrame drawn_;  // on the target
+    SceneFrame next_;   // prepared
     DirtyRegion dirty_;
     std::size_t firstChanged_ = 0;  // the first of the prepared items that differs from the drawn ones
     Underlay underlay_;

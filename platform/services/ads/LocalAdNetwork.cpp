@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
-#include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/RectTransform.h"
 #include "platform/engine/Time.h"
-#include "platform/services/ads/AdViews.h"
 #include "platform/services/eventlog/EventLog.h"
 
 namespace engine {
@@ -26,6 +20,8 @@ nlohmann::json AdJson(const AdInfo& ad) {
     return {{"unit", ad.adUnitIdentifier}, {"network", ad.networkName}};
 }
 
+bool IsRewarded(AdFormat format) { return format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial; }
+
 }  // namespace
 
 LocalAdNetwork::LocalAdNetwork() = default;
@@ -33,10 +29,7 @@ LocalAdNetwork::LocalAdNetwork() = default;
 LocalAdNetwork::LocalAdNetwork(Behaviour behaviour) : behaviour(std::move(behaviour)) {}
 
 LocalAdNetwork::~LocalAdNetwork() {
-    if (showing_ && showing_->view) showing_->view->Remove();
-    for (Strip* strip : {&banner_, &mrec_}) {
-        if (strip->view) strip->view->Remove();
-    }
+    if (showing_) showing_->RemoveView();
 }
 
 double LocalAdNetwork::Now() const { return Time::RealtimeSinceStartupAsDouble(); }
@@ -45,8 +38,23 @@ void LocalAdNetwork::Record(const std::string& kind, const std::string& name, nl
     Service<EventLog>().Append({kService, kind, name, std::move(params)});
 }
 
+void LocalAdNetwork::Announce(const char* kind, AdNotification which, AdFormat format, const std::string& adUnit,
+                              const AdInfo& ad) {
+    After(0.0, [this, kind, which, format, adUnit, ad] {
+        Record(kind, AdFormatName(format), AdJson(ad));
+        Raise(Notifications(format).*which, adUnit, ad);
+    });
+}
+
+void LocalAdNetwork::GrantReward(double seconds, AdFormat format, const std::string& adUnit, const AdInfo& ad) {
+    After(seconds, [this, format, adUnit, ad] {
+        Record("reward", AdFormatName(format), AdJson(ad));
+        Raise(Notifications(format).rewardReceived, adUnit, {"coins", 1}, ad);
+    });
+}
+
 void LocalAdNetwork::After(double seconds, std::function<void()> run) {
-    pending_.push_back({Now() + std::max(0.0, seconds), nextOrder_++, std::move(run)});
+    answers_.Add(Now() + std::max(0.0, seconds), std::move(run));
     EnsureTicking();
 }
 
@@ -63,26 +71,10 @@ void LocalAdNetwork::EnsureTicking() {
 // Once a frame from the main-thread queue, before the scene's update, while anything is pending.
 void LocalAdNetwork::Tick() {
     ticking_ = false;
-    RunDue();
+    answers_.RunDue(Now());
     TickFullScreen();
     TickBanner();
-    if (!pending_.empty() || showing_ || banner_.created) EnsureTicking();
-}
-
-void LocalAdNetwork::RunDue() {
-    const double now = Now();
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::sort(due.begin(), due.end(),
-              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
-    for (Pending& p : due) p.run();
+    if (!answers_.empty() || showing_ || banner_.created()) EnsureTicking();
 }
 
 void LocalAdNetwork::SetHasUserConsent(bool consent) {
@@ -132,7 +124,7 @@ bool LocalAdNetwork::IsAdReady(AdFormat format, const std::string& adUnit) const
 void LocalAdNetwork::LoadAd(AdFormat format, const std::string& adUnit) {
     Record("load", AdFormatName(format), {{"unit", adUnit}});
     Unit& unit = UnitFor(format, adUnit);
-    if (format == AdFormat::MRec) mrec_.unit = adUnit;
+    if (format == AdFormat::MRec) mrec_.SetUnit(adUnit);
     if (!initialized_) {
         After(0.0, [this, format, adUnit] {
             AdErrorInfo error{kLoadErrorCode, "The ad service is not initialized", std::nullopt};
@@ -159,8 +151,8 @@ void LocalAdNetwork::FinishLoad(AdFormat format, const std::string& adUnit, bool
     Unit& unit = UnitFor(format, adUnit);
     unit.loading = false;
     const FormatBehaviour& f = behaviour.format(format);
-    if (format == AdFormat::Banner && adUnit == banner_.unit && behaviour.bannerRefreshSeconds > 0.0f) {
-        banner_.nextRefresh = Now() + behaviour.bannerRefreshSeconds;
+    if (format == AdFormat::Banner && adUnit == banner_.unit() && behaviour.bannerRefreshSeconds > 0.0f) {
+        banner_.RefreshAt(Now() + behaviour.bannerRefreshSeconds);
     }
     if (!filled) {
         // A configured failure happens before any network is asked; a no-fill went down the waterfall.
@@ -174,8 +166,8 @@ void LocalAdNetwork::FinishLoad(AdFormat format, const std::string& adUnit, bool
     unit.loaded = true;
     unit.ad = {adUnit, AdFormatName(format), f.network, 0.0};
     Record("loaded", AdFormatName(format), AdJson(unit.ad));
-    if (!IsFullScreen(format) && adUnit == StripFor(format).unit) {
-        StripFor(format).creativeShown = false;  // a fresh creative pays its own impression
+    if (!IsFullScreen(format) && adUnit == StripFor(format).unit()) {
+        StripFor(format).NewCreative();
         ShowCreative(format);
     }
     Raise(Notifications(format).loaded, adUnit, unit.ad);
@@ -204,24 +196,13 @@ void LocalAdNetwork::ShowAd(AdFormat format, const std::string& adUnit) {
 
 void LocalAdNetwork::OpenFullScreen(AdFormat format, const std::string& adUnit, AdInfo ad, bool landingPage) {
     if (!Engine::Running()) return;
-    showing_ = Showing{format, adUnit, ad, Now(), false, landingPage, nullptr};
-    showing_->view = AdScreenView::Create(Engine::Get().scene(),
-                                          {AdFormatName(format), adUnit, ad.networkName, landingPage}, *this);
-    showing_->view->closeButton->onClick.AddListener([this] { CloseFullScreen(); });
-    showing_->view->clickArea->onClick.AddListener([this, format] { ClickAd(format); });
-    pointerHeld_ = Input::GetMouseButton(0);  // a finger already down did not press the ad
-    pressedButton_ = -1;
+    showing_.emplace(format, adUnit, ad, landingPage, Now());
+    showing_->Present(Engine::Get().scene(), *this);
     if (behaviour.focusChanges) After(0.0, [this] { SetFocus(false); });
     if (landingPage) {
-        After(0.0, [this, format, adUnit, ad] {
-            Record("expanded", AdFormatName(format), AdJson(ad));
-            Raise(Notifications(format).expanded, adUnit, ad);
-        });
+        Announce("expanded", &AdFormatNotifications::expanded, format, adUnit, ad);
     } else {
-        After(0.0, [this, format, adUnit, ad] {
-            Record("displayed", AdFormatName(format), AdJson(ad));
-            Raise(Notifications(format).displayed, adUnit, ad);
-        });
+        Announce("displayed", &AdFormatNotifications::displayed, format, adUnit, ad);
         PayImpression(format, adUnit, ad);
     }
     TickFullScreen();
@@ -240,103 +221,43 @@ void LocalAdNetwork::PayImpression(AdFormat format, const std::string& adUnit, A
 
 void LocalAdNetwork::TickFullScreen() {
     if (!showing_) return;
-    Showing& s = *showing_;
-    const FormatBehaviour& f = behaviour.format(s.format);
-    const double shown = Now() - s.openedAt;
-    const double watchLeft = s.landingPage ? 0.0 : f.watchSeconds - shown;
-    if (!s.watched && watchLeft <= 0.0) {
-        s.watched = true;
-        const bool rewarded = s.format == AdFormat::Rewarded || s.format == AdFormat::RewardedInterstitial;
-        if (rewarded && !s.landingPage && f.reward == RewardTiming::BeforeClose) {
-            After(0.0, [this, format = s.format, unit = s.unit, ad = s.ad] {
-                Record("reward", AdFormatName(format), AdJson(ad));
-                Raise(Notifications(format).rewardReceived, unit, {"coins", 1}, ad);
-            });
-        }
+    FullScreenAd& s = *showing_;
+    const FormatBehaviour& f = behaviour.format(s.format());
+    const FullScreenAd::Progress progress = s.Tick(Now(), f.watchSeconds, behaviour.autoCloseSeconds);
+    if (progress.watchedNow && IsRewarded(s.format()) && !s.landingPage() && f.reward == RewardTiming::BeforeClose) {
+        GrantReward(0.0, s.format(), s.unit(), s.ad());
     }
-    if (s.view) {
-        s.view->ShowCloseButton(s.watched);
-        const double closeLeft = behaviour.autoCloseSeconds > 0.0f ? behaviour.autoCloseSeconds - shown : -1.0;
-        if (!s.watched) {
-            s.view->SetCountdown(fmt::format("Ad · {0} s", static_cast<int>(std::ceil(watchLeft))));
-        } else if (closeLeft > 0.0) {
-            s.view->SetCountdown(fmt::format("Closes in {0} s", static_cast<int>(std::ceil(closeLeft))));
-        } else {
-            s.view->SetCountdown("Ad");
-        }
-    }
-    if (behaviour.autoCloseSeconds > 0.0f && shown >= behaviour.autoCloseSeconds) {
+    if (progress.closesNow) {
         CloseFullScreen();
         return;
     }
-    TakeInput();
-}
-
-// The ad takes every touch, as an ad's own screen does on a phone: the pointer is handed to the ad's
-// two buttons and hidden from the game for this frame.
-void LocalAdNetwork::TakeInput() {
-    if (!showing_ || !showing_->view) return;
-    const bool held = Input::GetMouseButton(0);
-    const Vector3 p3 = Input::mousePosition();
-    const Vector2 position{p3.x, p3.y};
-    Input::BeginFrame(false, position);
-    Input::BeginFrame(false, position);
-    std::array<Button*, 2> buttons = {showing_->view->closeButton, showing_->view->clickArea};
-    auto under = [&]() -> int {
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            const GameObject& object = buttons[i]->gameObject();
-            if (object.activeInHierarchy() && RectTransform::ScreenRectOf(object).Contains(position)) return int(i);
-        }
-        return -1;
-    };
-    const PointerEventData event{position, position, {}};
-    const bool pressed = held && !pointerHeld_;
-    const bool released = !held && pointerHeld_;
-    pointerHeld_ = held;
-    if (pressed) {
-        pressedButton_ = under();
-        if (pressedButton_ >= 0) buttons[pressedButton_]->OnPointerDown(event);
-    }
-    if (released && pressedButton_ >= 0) {
-        Button* button = buttons[pressedButton_];
-        const bool over = under() == pressedButton_;
-        pressedButton_ = -1;
-        button->OnPointerUp(event);
-        if (over) button->OnPointerClick(event);  // may close the ad
-    }
+    s.TakeInput();
 }
 
 void LocalAdNetwork::CloseFullScreen() {
     if (!showing_) return;
-    Showing closed = std::move(*showing_);
+    FullScreenAd closed = std::move(*showing_);
     showing_.reset();
-    if (closed.view) closed.view->Remove();
-    FinishClose(std::move(closed));
+    closed.RemoveView();
+    FinishClose(closed);
 }
 
-void LocalAdNetwork::FinishClose(Showing closed) {
-    const FormatBehaviour& f = behaviour.format(closed.format);
-    const AdFormat format = closed.format;
-    const std::string unit = closed.unit;
-    const AdInfo ad = closed.ad;
-    if (closed.landingPage) {
-        After(0.0, [this, format, unit, ad] {
-            Record("collapsed", AdFormatName(format), AdJson(ad));
-            Raise(Notifications(format).collapsed, unit, ad);
-        });
+void LocalAdNetwork::FinishClose(const FullScreenAd& closed) {
+    const FormatBehaviour& f = behaviour.format(closed.format());
+    const AdFormat format = closed.format();
+    const std::string& unit = closed.unit();
+    const AdInfo& ad = closed.ad();
+    if (closed.landingPage()) {
+        Announce("collapsed", &AdFormatNotifications::collapsed, format, unit, ad);
     } else {
-        After(0.0, [this, format, unit, ad, watched = closed.watched] {
+        After(0.0, [this, format, unit, ad, watched = closed.watched()] {
             Record("hidden", AdFormatName(format), {{"unit", unit}, {"network", ad.networkName}, {"watched", watched}});
             Raise(Notifications(format).hidden, unit, ad);
         });
     }
     if (behaviour.focusChanges) After(0.0, [this] { SetFocus(true); });
-    const bool rewarded = format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
-    if (rewarded && !closed.landingPage && closed.watched && f.reward == RewardTiming::AfterClose) {
-        After(f.rewardDelaySeconds, [this, format, unit, ad] {
-            Record("reward", AdFormatName(format), AdJson(ad));
-            Raise(Notifications(format).rewardReceived, unit, {"coins", 1}, ad);
-        });
+    if (IsRewarded(format) && !closed.landingPage() && closed.watched() && f.reward == RewardTiming::AfterClose) {
+        GrantReward(f.rewardDelaySeconds, format, unit, ad);
     }
 }
 
@@ -347,19 +268,16 @@ void LocalAdNetwork::SetFocus(bool focused) {
 void LocalAdNetwork::ClickAd(AdFormat format) {
     std::string unit;
     AdInfo ad;
-    if (showing_ && showing_->format == format) {
-        unit = showing_->unit;
-        ad = showing_->ad;
-    } else if (!IsFullScreen(format) && StripFor(format).visible) {
-        unit = StripFor(format).unit;
+    if (showing_ && showing_->format() == format) {
+        unit = showing_->unit();
+        ad = showing_->ad();
+    } else if (!IsFullScreen(format) && StripFor(format).visible()) {
+        unit = StripFor(format).unit();
         ad = UnitFor(format, unit).ad;
     } else {
         return;
     }
-    After(0.0, [this, format, unit, ad] {
-        Record("clicked", AdFormatName(format), AdJson(ad));
-        Raise(Notifications(format).clicked, unit, ad);
-    });
+    Announce("clicked", &AdFormatNotifications::clicked, format, unit, ad);
     // A tapped banner opens the advertiser's page over the game until it is closed.
     if (format == AdFormat::Banner && !showing_) OpenFullScreen(format, unit, ad, true);
 }
@@ -378,13 +296,9 @@ AdvertisingIdInfo LocalAdNetwork::ReadAdvertisingId() {
 }
 
 void LocalAdNetwork::ViewGone(const AdView* view) {
-    if (showing_ && showing_->view == view) showing_->view = nullptr;
-    for (Strip* strip : {&banner_, &mrec_}) {
-        if (strip->view == view) {
-            strip->view = nullptr;
-            strip->visible = false;
-        }
-    }
+    if (showing_) showing_->ViewGone(view);
+    banner_.ViewGone(view);
+    mrec_.ViewGone(view);
 }
 
 }  // namespace engine

@@ -6,8 +6,6 @@
 // never; every impression pays revenue; the banner is a strip at the bottom that refreshes itself.
 // Every step goes to the event log (service "ads"); every notification is posted to the main thread
 // with the network as its owner, never raised inside the call that caused it.
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,49 +15,21 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/services/ads/AdAnswerQueue.h"
 #include "platform/services/ads/AdMediation.h"
+#include "platform/services/ads/AdNetworkBehaviour.h"
+#include "platform/services/ads/AdStrip.h"
+#include "platform/services/ads/FullScreenAd.h"
 
 namespace engine {
 
-class AdScreenView;
-class AdStripView;
 class AdView;
 
 class LocalAdNetwork : public AdMediationService {
 public:
-    enum class RewardTiming { BeforeClose, AfterClose, Never };
-
-    struct FormatBehaviour {
-        float fill = 1.0f;                // chance that a load fills, drawn from the random source
-        float loadLatencySeconds = 0.5f;  // real time from the load to its answer
-        std::string loadError;            // set: every load fails with this message
-        std::string displayError;         // set: every show fails with this message
-        float watchSeconds = 5.0f;        // full-screen: until the close button shows and the ad counts as watched
-        RewardTiming reward = RewardTiming::BeforeClose;  // rewarded formats
-        float rewardDelaySeconds = 1.0f;  // AfterClose: seconds after the close
-        double revenue = 0.002;           // US dollars per impression
-        std::string network = "PenstrokeLocal";
-    };
-
-    struct Behaviour {
-        float initLatencySeconds = 0.2f;
-        std::string countryCode = "US";
-        std::string advertisingId = "00000000-0000-4000-8000-000000000000";
-        std::string advertisingIdError;  // set: reading the advertising id fails with this text
-        float autoCloseSeconds = 0.0f;   // above 0: a full-screen ad closes by itself after this long
-        bool focusChanges = true;        // focus lost when a full-screen ad shows, gained when it closes
-        float bannerRefreshSeconds = 30.0f;
-        float bannerHeight = 90.0f;      // canvas units of the 540 × 960 reference screen
-        std::array<FormatBehaviour, kAdFormats.size()> formats{};
-
-        FormatBehaviour& format(AdFormat f) { return formats[static_cast<std::size_t>(f)]; }
-        const FormatBehaviour& format(AdFormat f) const { return formats[static_cast<std::size_t>(f)]; }
-
-        // From the "adNetwork" section: its top-level fields, and per format under "formats"/<name>
-        // (a "default" entry first applies to every format). Bad values keep their default, with a warning.
-        static Behaviour FromSettings();
-        static Behaviour FromJson(const nlohmann::json& section);
-    };
+    using RewardTiming = AdRewardTiming;
+    using FormatBehaviour = AdFormatBehaviour;
+    using Behaviour = AdNetworkBehaviour;
 
     static constexpr int kNoFillCode = 204;
     static constexpr int kLoadErrorCode = -1;
@@ -117,39 +87,17 @@ private:
         int loads = 0;
         AdInfo ad;
     };
-    struct Showing {
-        AdFormat format;
-        std::string unit;
-        AdInfo ad;
-        double openedAt = 0.0;
-        bool watched = false;
-        bool landingPage = false;  // a tapped banner's page, closed like an ad
-        AdScreenView* view = nullptr;
-    };
-    struct Strip {
-        std::string unit;
-        bool created = false;
-        bool visible = false;
-        bool showWhenLoaded = false;
-        bool hiddenByCall = false;
-        bool creativeShown = false;  // the loaded creative has paid its impression
-        double nextRefresh = 0.0;
-        Color background{0.0f, 0.0f, 0.0f, 0.0f};
-        AdStripView* view = nullptr;
-    };
-    struct Pending {
-        double due;
-        uint64_t order;
-        std::function<void()> run;
-    };
 
     double Now() const;
     // Runs `run` from the main-thread queue once `seconds` of real time have passed (0: the next frame).
     void After(double seconds, std::function<void()> run);
     void EnsureTicking();
     void Tick();
-    void RunDue();
     void Record(const std::string& kind, const std::string& name, nlohmann::json params = nlohmann::json::object());
+    // An ad's notification and its event-log row, posted for the next frame.
+    using AdNotification = AdFormatNotifications::Notification<AdInfo> AdFormatNotifications::*;
+    void Announce(const char* kind, AdNotification which, AdFormat format, const std::string& adUnit, const AdInfo& ad);
+    void GrantReward(double seconds, AdFormat format, const std::string& adUnit, const AdInfo& ad);
 
     Unit& UnitFor(AdFormat format, const std::string& adUnit);
     void FinishLoad(AdFormat format, const std::string& adUnit, bool filled);
@@ -157,11 +105,11 @@ private:
 
     void OpenFullScreen(AdFormat format, const std::string& adUnit, AdInfo ad, bool landingPage);
     void TickFullScreen();
-    void TakeInput();
-    void FinishClose(Showing closed);
+    void FinishClose(const FullScreenAd& closed);
     void SetFocus(bool focused);
 
-    Strip& StripFor(AdFormat format) { return format == AdFormat::MRec ? mrec_ : banner_; }
+    AdStrip& StripFor(AdFormat format) { return format == AdFormat::MRec ? mrec_ : banner_; }
+    void MakeStripView(AdFormat format);
     void ShowStrip(AdFormat format);
     void HideStrip(AdFormat format, const std::string& adUnit);
     void ShowCreative(AdFormat format);
@@ -174,16 +122,12 @@ private:
     bool initializing_ = false;
     bool initialized_ = false;
     std::map<std::string, Unit> units_;
-    std::optional<Showing> showing_;
-    Strip banner_;
-    Strip mrec_;
-    std::vector<Pending> pending_;
-    uint64_t nextOrder_ = 0;
+    std::optional<FullScreenAd> showing_;
+    AdStrip banner_{AdStripView::Kind::Banner};
+    AdStrip mrec_{AdStripView::Kind::MRec};
+    AdAnswerQueue answers_;
     bool ticking_ = false;
     Connection sdkInitializedForBanner_;
-    // The pointer as the overlay last saw it, and the button it went down on.
-    bool pointerHeld_ = false;
-    int pressedButton_ = -1;
     Lifetime lifetime_;
 };
 

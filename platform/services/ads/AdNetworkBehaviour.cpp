@@ -1,7 +1,7 @@
-// The local ad network's behaviour from the "adNetwork" settings section.
+#include "platform/services/ads/AdNetworkBehaviour.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/ads/LocalAdNetwork.h"
 #include "platform/services/SettingsSection.h"
 
 namespace engine {
@@ -9,23 +9,23 @@ namespace {
 
 constexpr float kLongest = 3600.0f;  // seconds; longer waits are a mistake in the settings
 
-void ReadReward(const SettingsSection& section, LocalAdNetwork::RewardTiming& field) {
+void ReadReward(const SettingsSection& section, AdRewardTiming& field) {
     std::string name;
     section.Read("reward", name);
     if (name.empty()) return;
     if (name == "beforeClose") {
-        field = LocalAdNetwork::RewardTiming::BeforeClose;
+        field = AdRewardTiming::BeforeClose;
     } else if (name == "afterClose") {
-        field = LocalAdNetwork::RewardTiming::AfterClose;
+        field = AdRewardTiming::AfterClose;
     } else if (name == "never") {
-        field = LocalAdNetwork::RewardTiming::Never;
+        field = AdRewardTiming::Never;
     } else {
         Log::Warning("Setting {0}/reward must be beforeClose, afterClose or never; '{1}' is neither", section.path(),
                      name);
     }
 }
 
-void ReadFormat(const SettingsSection& section, LocalAdNetwork::FormatBehaviour& f) {
+void ReadFormat(const SettingsSection& section, AdFormatBehaviour& f) {
     section.ReadBetween("fill", f.fill, 0.0f, 1.0f);
     section.ReadBetween("loadLatencySeconds", f.loadLatencySeconds, 0.0f, kLongest);
     section.Read("loadError", f.loadError);
@@ -39,8 +39,8 @@ void ReadFormat(const SettingsSection& section, LocalAdNetwork::FormatBehaviour&
 
 }  // namespace
 
-LocalAdNetwork::Behaviour LocalAdNetwork::Behaviour::FromJson(const nlohmann::json& json) {
-    Behaviour b;
+AdNetworkBehaviour AdNetworkBehaviour::FromJson(const nlohmann::json& json) {
+    AdNetworkBehaviour b;
     const SettingsSection section(json, "/adNetwork");
     section.ReadBetween("initLatencySeconds", b.initLatencySeconds, 0.0f, kLongest);
     section.Read("countryCode", b.countryCode);
@@ -59,7 +59,7 @@ LocalAdNetwork::Behaviour LocalAdNetwork::Behaviour::FromJson(const nlohmann::js
     return b;
 }
 
-LocalAdNetwork::Behaviour LocalAdNetwork::Behaviour::FromSettings() {
+AdNetworkBehaviour AdNetworkBehaviour::FromSettings() {
     return FromJson(Setting<nlohmann::json>("/adNetwork", nlohmann::json::object()));
 }
 
