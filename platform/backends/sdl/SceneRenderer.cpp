@@ -24,13 +24,6 @@ namespace {
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // The scene's main camera, picked as Camera::main picks it.
-const Camera* MainCamera(const Scene& scene) {
-    for (const Camera* camera : scene.FindObjectsOfType<Camera>()) {
-        if (camera->isActiveAndEnabled()) return camera;
-    }
-    return nullptr;
-}
-
 // Corners bottom left, top left, top right, bottom right of the picture, in output pixels.
 std::array<SDL_Vertex, 4> Quad(const std::array<SDL_FPoint, 4>& corners, SDL_Color color) {
     static constexpr std::array<SDL_FPoint, 4> kUv = {{{0, 1}, {0, 0}, {1, 0}, {1, 1}}};
@@ -52,7 +45,7 @@ const DirtyRegion& SceneRenderer::Prepare(const Scene& scene) {
     next_.vertices.clear();
     next_.width = Screen::width();
     next_.height = Screen::height();
-    const Camera* camera = MainCamera(scene);
+    const Camera* camera = scene.FindActiveAndEnabled<Camera>();
     next_.background = ToSdl(camera ? camera->backgroundColor.WithAlpha(1.0f) : Color::Black());
     lines_.BeginFrame();
     if (camera) AddWorld(scene, WorldView(*camera));
