@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gameplay/GameView.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/web/WebRequest.h"
 
@@ -15,7 +16,7 @@ constexpr float kProbePauseSeconds = 1.0f;
 void ConnectionProbe::Restart(bool required, std::optional<bool> forced) {
     host_.StopCoroutine(check_);
     if (!required) {
-        answer_(true);
+        Answer(true);
         return;
     }
     check_ = host_.StartCoroutine(Probe(engine::Setting<std::string>("/connection/probeUrl", ""), forced));
@@ -28,8 +29,13 @@ engine::Routine ConnectionProbe::Probe(std::string probeUrl, std::optional<bool>
         std::shared_ptr<engine::WebRequest> probe = engine::Engine::Get().web().Get(probeUrl, kProbeTimeoutSeconds);
         co_await engine::WaitFor(probe);
         connected = forced.value_or(probe->Result() == engine::WebResult::Success);
-        answer_(connected);
+        Answer(connected);
         probe.reset();
         co_await engine::WaitForSeconds(kProbePauseSeconds);
     } while (!connected);
+}
+
+void ConnectionProbe::Answer(bool connected) {
+    if (connected != connected_) view_->ShowNoConnection(!connected);
+    connected_ = connected;
 }

@@ -96,8 +96,3 @@ void GameManager::SetIsLevelStarted(bool started) {
     reports_.SetCustomKey("is_level_started", engine::BoolText(started), false);
     isLevelStarted = started;
 }
-
-void GameManager::SetInternetConnection(bool value) {
-    if (value != internetConnection) parts_.view->ShowNoConnection(!value);
-    internetConnection = value;
-}

@@ -39,7 +39,7 @@ public:
     int CompletedLevels() const { return progress_.CompletedLevels(); }
     int GameSession() const { return progress_.GameSession(); }
     bool RemoveAds() const { return adsAndPurchases_.RemoveAds(); }
-    bool InternetConnection() const { return internetConnection; }
+    bool InternetConnection() const { return connection_.Connected(); }
 
     // Opens the level `id` of the regular list, or of the bonus folder when `bonus`.
     void SetLevel(const std::string& id, bool bonus);
@@ -76,10 +76,9 @@ private:
     void Start() override;
     void Update() override;
 
-    // The properties that report what they store; a change of the connection shows or hides its popup.
+    // The properties that report what they store.
     void SetCurrentLevel(Level* level);
     void SetIsLevelStarted(bool started);
-    void SetInternetConnection(bool value);
 
     void JudgeStrokes();
     void ApplyRemoteConfig();
@@ -99,7 +98,6 @@ private:
     SDK::Analytics::AnalyticsController* analytics = nullptr;  // found at start; none: no remote tuning
     Level* currentLevel = nullptr;
     bool isLevelStarted = false;
-    bool internetConnection = true;
     int level_list_second = 0;
     std::vector<int> reviewLevels;    // level positions at which the rate prompt may come
     std::vector<std::string> levels;  // the regular level ids in play order
@@ -109,7 +107,7 @@ private:
     ProgressStore store_;  // every progress key is written through it
     PlayProgress progress_{store_, reports_};
     RemoteTuning remote_;  // the analytics router's values, once found
-    ConnectionProbe connection_{*this, [this](bool connected) { SetInternetConnection(connected); }};
+    ConnectionProbe connection_{*this, parts_.view};
     BonusOffer bonusOffer_{progress_, parts_.view};
     AdsAndPurchases adsAndPurchases_{*this, {progress_, remote_, reports_, store_, parts_.view}};
     RatePrompt ratePrompt_{*this, parts_.view, reviewLevels, store_, [this] { parts_.view->ShowNextButton(itsBonusLevel); }};
