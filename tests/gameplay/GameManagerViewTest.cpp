@@ -30,9 +30,13 @@ class RecordedView : public GameView {
 public:
     std::vector<std::string> trace;
     bool overInterfaceOffButton = false;
+    Commands commands;  // as the controller handed them
 
     const char* MissingReference() const override { return nullptr; }
-    void Initialize(GameManager&, Commands) override { trace.push_back("Initialize"); }
+    void Initialize(GameManager&, Commands given) override {
+        commands = std::move(given);
+        trace.push_back("Initialize");
+    }
     void ShowMainScreen() override { trace.push_back("ShowMainScreen"); }
     void ShowLevel(const LevelScreens& level) override {
         trace.push_back(fmt::format("ShowLevel {0} '{1}' '{2}'", level.number, level.gameCaption, level.completeCaption));
@@ -131,6 +135,26 @@ TEST_F(GameManagerViewTest, ARegularLevelCountsTowardsTheBonusThenItsNextButtonO
     EXPECT_EQ(game->CurrentLevel()->name(), "L2");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"HideNextButton", "ShowMainScreen", "ShowLevel 2 '' 'Under the sea'",
                                                  "ShowHintButton true", "ShowHintButton false"}));
+}
+
+// The interface's own commands: the debug button goes one level back in memory only, and every screen opened
+// folds the settings.
+TEST_F(GameManagerViewTest, TheDebugLevelBackKeepsTheStoredPositionAndAnOpenedScreenFoldsTheSettings) {
+    Start(4);
+    game->CompleteLevel(true);
+    CompletionClip();
+    game->NextLevel();
+    ASSERT_EQ(game->CurrentLevel()->name(), "L2");
+    Calls();
+    view->commands.previousLevel();
+    EXPECT_EQ(game->CurrentLevel()->name(), "L1");
+    EXPECT_EQ(game->LevelIndex(), 0);
+    EXPECT_EQ(engine::Prefs().GetInt("levelIndex"), 1) << "the stored position stays";
+    view->commands.previousLevel();
+    EXPECT_EQ(game->CurrentLevel()->name(), "L1") << "the first level has none before it";
+    Calls();
+    view->commands.screenOpened();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"FoldSettings"});
 }
 
 TEST_F(GameManagerViewTest, TheLevelThatEarnsABonusShowsTheOfferAfterItsClipAndTheBonusLevelsShowTheirGroup) {
