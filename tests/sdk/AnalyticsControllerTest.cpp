@@ -356,22 +356,17 @@ TEST(AnalyticsControllerSettings, WrongTypesAndRangesKeepTheDefaultsWithAWarning
 // Each switch turned the other way round alone changes the field of its name and no other.
 TEST(AnalyticsControllerSettings, EachSwitchReachesTheFieldOfItsName) {
     using Field = bool (*)(const AnalyticsController&);
+// A setting and the field of the same name.
+#define SAME_NAME(field) {#field, [](const AnalyticsController& r) { return r.field; }}
     const std::pair<const char*, Field> switches[] = {
-        {"DebugKeys", [](const AnalyticsController& r) { return r.DebugKeys; }},
-        {"handleEventsBeforeInitialization", [](const AnalyticsController& r) { return r.handleEventsBeforeInitialization; }},
-        {"firebase", [](const AnalyticsController& r) { return r.firebase; }},
-        {"facebook", [](const AnalyticsController& r) { return r.facebook; }},
-        {"appMetrica", [](const AnalyticsController& r) { return r.appMetrica; }},
-        {"appsFlyer", [](const AnalyticsController& r) { return r.appsFlyer; }},
-        {"gameAnalytics", [](const AnalyticsController& r) { return r.gameAnalytics; }},
-        {"gameAnalytics_ilrd", [](const AnalyticsController& r) { return r.gameAnalytics_ilrd; }},
-        {"velmora", [](const AnalyticsController& r) { return r.velmora; }},
-        {"autoReportAdRevenue", [](const AnalyticsController& r) { return r.autoReportAdRevenue; }},
-        {"autoReportIAPRevenue", [](const AnalyticsController& r) { return r.autoReportIAPRevenue; }},
-        {"enableCustomGameAnalytics", [](const AnalyticsController& r) { return r.enableCustomGameAnalytics; }},
+        SAME_NAME(DebugKeys), SAME_NAME(handleEventsBeforeInitialization), SAME_NAME(firebase), SAME_NAME(facebook),
+        SAME_NAME(appMetrica), SAME_NAME(appsFlyer), SAME_NAME(gameAnalytics), SAME_NAME(gameAnalytics_ilrd),
+        SAME_NAME(velmora), SAME_NAME(autoReportAdRevenue), SAME_NAME(autoReportIAPRevenue),
+        SAME_NAME(enableCustomGameAnalytics),
         {"appsFlyerIsDebug", [](const AnalyticsController& r) { return r.AppsFlyerIsDebug(); }},
         {"appsFlyerGetConversionData", [](const AnalyticsController& r) { return r.AppsFlyerGetConversionData(); }},
     };
+#undef SAME_NAME
     std::map<std::string, bool> defaults;
     {
         EngineWorld world(AnalyticsSettings());
