@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "gameplay/PrefsKeys.h"
@@ -125,13 +126,13 @@ StartRecords StartRecordsIn(const fs::path& folder) {
     }
     records.state = pending;
     for (const char* key : {PrefsKeys::FirstStart, PrefsKeys::TermsAccepted, PrefsKeys::AskForConsent}) {
-        records.state += " " + std::to_string(prefs.GetInt(key, -1));
+        records.state += fmt::format(" {0}", prefs.GetInt(key, -1));
     }
     for (const char* name : {"install_app", "terms_accepted"}) {
-        records.state += " " + std::to_string(Count(events, "analytics", "event", name)) + "/" +
-                         std::to_string(Count(events, "gameplay-analytics", "design", name));
+        records.state += fmt::format(" {0}/{1}", Count(events, "analytics", "event", name),
+                                     Count(events, "gameplay-analytics", "design", name));
     }
-    records.state += " " + std::to_string(records.startsOwed);
+    records.state += fmt::format(" {0}", records.startsOwed);
     return records;
 }
 
