@@ -45,9 +45,13 @@ public:
         return found;
     }
     // The first active and enabled component of the type (the main camera, the current event system), or null.
+    // It stops at the first: the main camera is looked up several times a frame and comes early in the scene.
     template <typename T> T* FindActiveAndEnabled() const {
-        for (T* t : FindObjectsOfType<T>()) {
-            if (t->isActiveAndEnabled()) return t;
+        for (const auto& o : objects_) {
+            if (o->destroyed_ || !o->activeInHierarchy()) continue;
+            for (T* t : o->GetComponents<T>()) {
+                if (t->isActiveAndEnabled()) return t;
+            }
         }
         return nullptr;
     }
