@@ -13,6 +13,7 @@
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
+#include "gameplay/LevelTemplate.h"
 #include "gameplay/Tutorial.h"
 #include "interface/AnalyticsReports.h"
 #include "interface/InAppReview.h"
@@ -140,7 +141,7 @@ void LoadAssets(GameManagerParts& parts) {
 namespace scenes {
 
 void RegisterTemplates() {
-    Level::RegisterTemplate();
+    LevelTemplate::Register();
     Drawer::RegisterBrushTemplate();
     for (const char* layer : kLayers) engine::SortingLayer::Register(layer);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gameplay/Level.h"
+#include "gameplay/LevelTemplate.h"
 #include "gameplay/StrokeJudge.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -30,18 +31,16 @@ void JudgeSamples(benchmark::State& state, const std::vector<engine::Vector2>& s
     engine::Log::SetConsoleEnabled(false);
     engine::Time::Reset();
     engine::Scene scene;
-    Level::RegisterTemplate();
+    LevelTemplate::Register();
 
     testsupport::LevelDocument document;
     for (int i = 0; i < kPoints; ++i) document.points.push_back({OnCircle(2.0f, i, kPoints)});
     for (int i = 0; i < kAreaVertices; ++i) document.drawArea.push_back(OnCircle(2.6f, i, kAreaVertices));
-    engine::GameObject* root = engine::TemplateFactory::Instantiate(document.Template(), scene);
-    if (!root) {
+    Level* level = Level::Instantiate(document.Template(), scene);
+    if (!level) {
         state.SkipWithError("the level could not be built");
         return;
     }
-    Level* level = root->GetComponent<Level>();
-    level->Init();
 
     StrokeJudge judge([](Point* point) { point->SetIsChecked(true); });
     judge.Begin(samples.front());

@@ -1,14 +1,14 @@
 // A level template document, built into a level and played for a few frames.
 #include "FuzzSupport.h"
 
-#include "gameplay/Level.h"
+#include "gameplay/LevelTemplate.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzzsupport::QuietLog();
     static const auto engine = fuzzsupport::FreshEngine(fuzzsupport::ShippedSettings());
-    static const bool registered = (Level::RegisterTemplate(), true);
+    static const bool registered = (LevelTemplate::Register(), true);
     (void)registered;
     const auto document = engine::ParseJson(fuzzsupport::Text(data, size), "template Levels/Fuzz");
     if (!document || !document->is_object()) return 0;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "gameplay/Level.h"
-#include "gameplay/LevelStage.h"
 #include "gameplay/StrokeReferee.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +14,14 @@
 #include "sdk/ads/AdsController.h"
 #include "sdk/analytics/AnalyticsController.h"
 #include "sdk/purchases/IAPController.h"
+
+namespace {
+// Screens narrower than 9:16 see more of the world so the figure keeps its margins.
+void FitCameraToScreen(engine::Camera& camera) {
+    engine::Log::Info("Camera aspect: {0}", camera.aspect());
+    camera.orthographicSize = camera.aspect() < 0.5625f ? 6.25f : 5.0f;
+}
+}  // namespace
 
 void GameManager::Configure(GameManagerParts parts) {
     parts_ = std::move(parts);
@@ -30,12 +37,12 @@ void GameManager::Start() {
         return;
     }
     engine::Scene& scene = gameObject().scene();
-    analytics = scene.FindObjectOfType<SDK::Analytics::AnalyticsController>();
+    auto* analytics = scene.FindObjectOfType<SDK::Analytics::AnalyticsController>();
     adsAndPurchases_.Use(scene.FindObjectOfType<SDK::Monetization::Ads::AdsController>());
     remote_.Use(analytics);
     reviewLevels = remote_.ReviewLevels();
     progress_.Restore();
-    LevelStage::FitCameraToScreen(*engine::Camera::main());
+    FitCameraToScreen(*engine::Camera::main());
     adsAndPurchases_.GateInterstitial();
     progress_.CountSession();
     if (analytics && analytics->IsInitialized()) ApplyRemoteConfig();

@@ -95,7 +95,6 @@ private:
 
     GameManagerParts parts_;
     StrokeReferee* referee_ = nullptr;
-    SDK::Analytics::AnalyticsController* analytics = nullptr;  // found at start; none: no remote tuning
     Level* currentLevel = nullptr;
     bool isLevelStarted = false;
     int level_list_second = 0;

@@ -6,7 +6,6 @@
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Level.h"
-#include "gameplay/LevelStage.h"
 #include "gameplay/StrokeReferee.h"
 #include "gameplay/Tutorial.h"
 #include "platform/engine/Camera.h"
@@ -35,7 +34,7 @@ void GameManager::SetLevel(const std::string& id, bool bonus) {
     currentLevel->OnPlay.AddListener([this] { parts_.tutorial->Close(); });
     if (LevelIndex() <= kLastTutorialPosition) {
         adsAndPurchases_.ShowPoints();
-        LevelStage::ShowTutorial(*parts_.tutorial, *currentLevel);
+        parts_.tutorial->ShowOver(*currentLevel);
     }
     currentLevel->OnCompleteClip.RemoveAllListeners();
     currentLevel->OnCompleteClip.AddListener([this] { bonusOffer_.OnCompleteClip(itsBonusLevel); });
@@ -52,7 +51,8 @@ bool GameManager::PlaceLevel(const std::string& path) {
     engine::Log::Info("Set level: {0}", level->name);
     parts_.drawer->Enabled = false;
     parts_.view->ShowMainScreen();
-    SetCurrentLevel(LevelStage::Place(gameObject().scene(), currentLevel, *level));
+    if (currentLevel) engine::GameObject::Destroy(&currentLevel->gameObject());
+    SetCurrentLevel(Level::Instantiate(*level, gameObject().scene()));
     return currentLevel != nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SpriteRenderer.h"
 
 namespace {
@@ -23,6 +24,17 @@ engine::GameObject* FirstChild(const engine::GameObject* object) {
 }
 
 }  // namespace
+
+Level* Level::Instantiate(const engine::Template& level, engine::Scene& scene) {
+    engine::GameObject* placed = engine::TemplateFactory::Instantiate(level, scene);
+    Level* instance = placed ? placed->GetComponent<Level>() : nullptr;
+    if (!instance) {
+        engine::Log::Error("GameManager: the template {0} is no level", level.resourcePath);
+        return nullptr;
+    }
+    instance->Init();
+    return instance;
+}
 
 Level::Level() { DefineMessage(kCompleteNonAnimationClip, [this] { CompleteNonAnimationClip(); }); }
 

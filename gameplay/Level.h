@@ -16,6 +16,8 @@
 namespace engine {
 class AnimationClip;
 class GameObject;
+class Scene;
+struct Template;
 }  // namespace engine
 
 // What the authoring preview draws: the draw area's edges and the catch circle of every correct point.
@@ -59,8 +61,9 @@ public:
 
     Level();
 
-    // Registers the "Level" template builder (see LevelTemplate.h for the format).
-    static void RegisterTemplate();
+    // An instance of the level template placed in `scene` and prepared (Init); null, with an error line,
+    // when it cannot be built or is no level.
+    static Level* Instantiate(const engine::Template& level, engine::Scene& scene);
 
     // Prepares a freshly placed instance: completion notification, draw layers, points, all hidden, unsolved.
     void Init();

@@ -256,4 +256,4 @@ bool LevelTemplate::Build(engine::GameObject& root, const json& data) {
     return ReadSettings(reader, *level, data);
 }
 
-void Level::RegisterTemplate() { engine::TemplateFactory::Register(LevelTemplate::kKind, LevelTemplate::Build); }
+void LevelTemplate::Register() { engine::TemplateFactory::Register(kKind, Build); }

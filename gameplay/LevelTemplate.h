@@ -31,6 +31,8 @@ public:
     static constexpr float kPointPixelsPerUnit = 160.0f;
     static constexpr float kRimScale = 1.3f;  // the black rim behind the marker
 
+    // Registers the builder of the "Level" templates with the template factory.
+    static void Register();
     // Fills a fresh object from the document; false, after an error line naming the template, when it is
     // malformed (the factory then removes the half-built object).
     static bool Build(engine::GameObject& root, const nlohmann::json& data);

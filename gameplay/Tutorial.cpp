@@ -1,5 +1,6 @@
 #include "gameplay/Tutorial.h"
 
+#include "gameplay/Level.h"
 #include "geometry/Spline.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -50,4 +51,10 @@ engine::Routine Tutorial::Hint() {
         }
         co_await engine::WaitForSeconds(pause);
     }
+}
+
+void Tutorial::ShowOver(const Level& level) {
+    constexpr float kPassSeconds = 1.0f;
+    constexpr float kPauseSeconds = 1.0f;
+    Show(level.GetPositions(), kPassSeconds, kPauseSeconds, level.sortTutorialAlongCurve);
 }

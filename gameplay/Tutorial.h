@@ -14,6 +14,8 @@ namespace engine {
 class SpriteRenderer;
 }
 
+class Level;
+
 class Tutorial : public engine::Component {
 public:
     // The marker picture shipped with the game.
@@ -30,6 +32,8 @@ public:
     // Starts (or restarts) the hint along `points`; the marker is at the path's start when this returns.
     // Without points there is no path: an error line, and the hint stays as it was.
     void Show(std::vector<engine::Vector3> points, float passSeconds, float pauseSeconds, bool sortAlongCurve);
+    // The game's hint along a level's points: a pass a second, with a second's rest between passes.
+    void ShowOver(const Level& level);
     void Close();
     void SetTransparency(float a);
 

@@ -14,6 +14,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameView.h"
 #include "gameplay/Level.h"
+#include "gameplay/LevelTemplate.h"
 #include "gameplay/Tutorial.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -77,7 +78,7 @@ protected:
     void Start(int cadence) {
         engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{dir_.path(), {}});
         engine::Screen::SetSize(540, 960);
-        Level::RegisterTemplate();
+        LevelTemplate::Register();
         engine::Scene& scene = engine_->scene();
         engine::GameObject* eye = scene.CreateObject("Main Camera");
         eye->transform().localPosition = {0, 0, -10};

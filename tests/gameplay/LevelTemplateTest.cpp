@@ -23,7 +23,7 @@ class LevelTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::ClearCapture();
-        Level::RegisterTemplate();
+        LevelTemplate::Register();
     }
     engine::GameObject* Build(const json& data) {
         return engine::TemplateFactory::Instantiate({"Bad", "Levels/Bad", data}, world.scene());

@@ -8,6 +8,7 @@
 
 #include "gameplay/AnimationEventHandler.h"
 #include "gameplay/Drawer.h"
+#include "gameplay/LevelTemplate.h"
 #include "gameplay/StrokeReferee.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/AnimationClip.h"
@@ -38,15 +39,11 @@ class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::ClearCapture();
-        Level::RegisterTemplate();
+        LevelTemplate::Register();
     }
 
     Level* Place(const LevelDocument& document) {
-        GameObject* root = engine::TemplateFactory::Instantiate(document.Template(), world.scene());
-        if (!root) return nullptr;
-        Level* level = root->GetComponent<Level>();
-        level->Init();
-        return level;
+        return Level::Instantiate(document.Template(), world.scene());
     }
 
     // What the game flow does on a solving stroke; the seconds until OnCompleteClip, or -1 if it never came.

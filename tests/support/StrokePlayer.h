@@ -12,6 +12,7 @@
 
 #include "gameplay/Drawer.h"
 #include "gameplay/Level.h"
+#include "gameplay/LevelTemplate.h"
 #include "gameplay/StrokeReferee.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -30,7 +31,7 @@ public:
     explicit StrokePlayer(float step = 1.0f / 60.0f) : world(step) {
         engine::Screen::SetSize(540, 960);
         engine::Input::Reset();
-        Level::RegisterTemplate();
+        LevelTemplate::Register();
         Drawer::RegisterBrushTemplate();
 
         engine::GameObject* eye = world.scene().CreateObject("Main Camera");
@@ -57,11 +58,8 @@ public:
 
     // Places the template, prepares it and makes it the level in play; null when it cannot be built.
     Level* Open(const engine::Template& level) {
-        engine::GameObject* root = engine::TemplateFactory::Instantiate(level, world.scene());
-        Level* opened = root ? root->GetComponent<Level>() : nullptr;
-        if (!opened) return nullptr;
-        opened->Init();
-        inPlay = opened;
+        Level* opened = Level::Instantiate(level, world.scene());
+        if (opened) inPlay = opened;
         return opened;
     }
     Level* Open(std::string_view resourcePath) {
