@@ -107,7 +107,7 @@ bool ScenarioRunner::Dispatch(const std::string& verb, const json& action) {
     if (verb == "frames" || verb == "wait") {
         if (!value.is_number() || value.get<double>() < 0) return fail(verb + " needs a number of at least 0");
         const double amount = value.get<double>();
-        const double frames = verb == "frames" ? std::floor(amount) : std::ceil(amount / backend_.step() - 1e-6);
+        const double frames = verb == "frames" ? std::floor(amount) : FramesIn(amount);
         if (!WithinAnHour(frames)) return fail(fmt::format("{0} {1} is more than an hour of game time", verb, amount));
         backend_.Steps(std::max(1, static_cast<int>(frames)));
         return true;
@@ -130,7 +130,7 @@ bool ScenarioRunner::Dispatch(const std::string& verb, const json& action) {
         if (!value.is_string() || value.get<std::string>().empty()) return fail("until needs the text of a log line");
         const json timeout = action.value("timeout", json(kDefaultUntilSeconds));
         if (!timeout.is_number() || !(timeout.get<double>() >= 0)) return fail("until's timeout needs a number of at least 0");
-        if (!WithinAnHour(std::ceil(timeout.get<double>() / backend_.step() - 1e-6))) {
+        if (!WithinAnHour(FramesIn(timeout.get<double>()))) {
             return fail(fmt::format("until's timeout {0} is more than an hour of game time", timeout.get<double>()));
         }
         return Until(value.get<std::string>(), timeout.get<double>());
@@ -153,9 +153,12 @@ bool ScenarioRunner::Dispatch(const std::string& verb, const json& action) {
     return fail("unknown action \"" + verb + "\"");
 }
 
+// The small slack keeps a whole number of steps from rounding up to one more.
+double ScenarioRunner::FramesIn(double seconds) const { return std::ceil(seconds / backend_.step() - 1e-6); }
+
 bool ScenarioRunner::WithinAnHour(double frames) const {
     // Counted as a wait counts its frames, so that a wait of exactly an hour passes at any step.
-    return frames <= std::ceil(kLongestActionSeconds / backend_.step() - 1e-6);
+    return frames <= FramesIn(kLongestActionSeconds);
 }
 
 bool ScenarioRunner::ToScreen(Vector2 world, Vector2& screen) const {
@@ -226,7 +229,7 @@ bool ScenarioRunner::Solve() {
 }
 
 bool ScenarioRunner::Until(const std::string& text, double timeoutSeconds) {
-    const double frames = std::ceil(timeoutSeconds / backend_.step() - 1e-6);
+    const double frames = FramesIn(timeoutSeconds);
     const int limit = std::max(1, static_cast<int>(std::min(frames, 1e7)));
     uint64_t mark = Log::WrittenCount();
     for (int frame = 0; frame < limit && !backend_.closed(); ++frame) {

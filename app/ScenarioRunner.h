@@ -37,6 +37,8 @@ public:
 private:
     bool Play(std::size_t index, const nlohmann::json& action);
     bool Dispatch(const std::string& verb, const nlohmann::json& action);
+    // The frames of the fixed step that `seconds` of game time take.
+    double FramesIn(double seconds) const;
     // Whether that many frames of the fixed step are at most an hour of game time.
     bool WithinAnHour(double frames) const;
     bool ToScreen(engine::Vector2 world, engine::Vector2& screen) const;

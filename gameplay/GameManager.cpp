@@ -80,7 +80,7 @@ void GameManager::ApplyRemoteConfig() {
     adsAndPurchases_.SetDelays(remote.interstitialTimeout, remote.rewardedTimeout);
     adsAndPurchases_.GateInterstitial();
     UseLevelSet();
-    reviewLevels = remote_.ReviewLevels();
+    reviewLevels = RemoteTuning::RateLevels(remote.appReviewInitialLevel, remote.appReviewRemindRate);
 }
 
 void GameManager::OnScreenOpened() {
