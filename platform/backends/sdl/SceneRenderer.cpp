@@ -23,7 +23,6 @@ namespace {
 
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// The scene's main camera, picked as Camera::main picks it.
 // Corners bottom left, top left, top right, bottom right of the picture, in output pixels.
 std::array<SDL_Vertex, 4> Quad(const std::array<SDL_FPoint, 4>& corners, SDL_Color color) {
     static constexpr std::array<SDL_FPoint, 4> kUv = {{{0, 1}, {0, 0}, {1, 0}, {1, 1}}};

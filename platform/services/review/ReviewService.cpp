@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ServiceRegistry.h"
+#include "platform/services/SettingsSection.h"
 #include "platform/services/eventlog/EventLog.h"
 #include "platform/services/review/ReviewSheet.h"
 #include "platform/services/system/System.h"
@@ -38,14 +39,6 @@ ReviewSheetAnswer SheetAnswerSetting() {
     if (name == "wait") return ReviewSheetAnswer::Wait;
     Log::Warning("Review service: unknown sheet answer '{0}' at /review/sheetAnswer; using submit", name);
     return ReviewSheetAnswer::Submit;
-}
-
-template <typename T>
-T SettingBetween(const char* pointer, T fallback, T low, T high) {
-    const T value = Setting<T>(pointer, fallback);
-    if (value >= low && value <= high) return value;
-    Log::Warning("Review service: {0} must lie between {1} and {2}; using {3}", pointer, low, high, fallback);
-    return fallback;
 }
 
 // An answer waiting for its latency to pass; it owns everything it needs, so the service may go first.
@@ -123,11 +116,14 @@ void ReviewOperation::Complete(ReviewErrorCode error, ReviewInfo info) {
 
 LocalReviewService::Behaviour LocalReviewService::Behaviour::FromSettings() {
     const Behaviour defaults;
-    return {Setting<int>("/review/latencyFrames", defaults.latencyFrames),
-            Setting<float>("/review/latencySeconds", defaults.latencySeconds), ErrorSetting("/review/requestError"),
-            ErrorSetting("/review/launchError"), SheetAnswerSetting(),
-            SettingBetween("/review/sheetStars", defaults.sheetStars, 1, 5),
-            SettingBetween("/review/sheetSeconds", defaults.sheetSeconds, 0.0f, 3600.0f)};
+    Behaviour read{Setting<int>("/review/latencyFrames", defaults.latencyFrames),
+                   Setting<float>("/review/latencySeconds", defaults.latencySeconds), ErrorSetting("/review/requestError"),
+                   ErrorSetting("/review/launchError"), SheetAnswerSetting(), defaults.sheetStars, defaults.sheetSeconds};
+    const nlohmann::json section = Setting<nlohmann::json>("/review", nlohmann::json::object());
+    const SettingsSection sheet(section, "/review");
+    sheet.ReadBetween("sheetStars", read.sheetStars, 1, 5);
+    sheet.ReadBetween("sheetSeconds", read.sheetSeconds, 0.0f, 3600.0f);
+    return read;
 }
 
 std::shared_ptr<ReviewOperation> LocalReviewService::RequestReviewFlow() {

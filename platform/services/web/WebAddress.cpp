@@ -21,6 +21,8 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+}  // namespace
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -29,8 +31,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     }
     return true;
 }
-
-}  // namespace
 
 std::string PercentEncode(const std::string& text) {
     constexpr char kHex[] = "0123456789ABCDEF";

@@ -28,6 +28,9 @@ std::string PercentEncode(const std::string& text);
 // request carrying credentials may go.
 bool IsHttpsOrLoopback(const std::string& url);
 
+// Whether `text` starts with `prefix`, ASCII letters of `text` compared in lower case (`prefix` is lower case).
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
 // "scheme://host:port" of an absolute http or https address, lower case, with the scheme's default port
 // when it names none; nullopt for anything else.
 std::optional<std::string> WebOrigin(std::string_view url);

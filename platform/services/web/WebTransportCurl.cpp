@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -120,8 +119,7 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* us
         if (line.starts_with("HTTP/")) transfer.statusLine = Trim(line);
         constexpr std::string_view kLocation = "location:";
         if (transfer.outgoing.redirectsWithinOrigin && IsRedirect(transfer.statusLine) && line.size() > kLocation.size() &&
-            std::equal(kLocation.begin(), kLocation.end(), line.begin(),
-                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+            StartsWithNoCase(line, kLocation)) {
             const std::string_view target = Trim(line.substr(kLocation.size()));
             if (LeavesOrigin(transfer, target)) {
                 transfer.refusedRedirect = target;
