@@ -7,10 +7,9 @@
 
 namespace SDK::Monetization::Ads {
 
-void AdAdapterLink::Start(AdsController& ads, bool waitForConsent, Reactions reactions) {
+void AdAdapterLink::Start(AdsController& ads, bool waitForConsent) {
     if (!waitForConsent) SetConsent(false);
     ads_ = &ads;
-    reactions_ = reactions;
     ads.StartCoroutine(StartWhenConsented());
 }
 
@@ -29,7 +28,7 @@ void AdAdapterLink::Wire() {
     // An event of a format without a current placement has nothing to report on.
     auto withPlacement = [this](void (AdsController::*reaction)(Placement&), const char* what) {
         return [this, reaction, what](AdType type, std::string /*unit*/) {
-            if (Placement* placement = (ads_->*reactions_.current)(type)) {
+            if (Placement* placement = ads_->CurrentPlacement(type)) {
                 (ads_->*reaction)(*placement);
             } else {
                 engine::Log::Warning("Ads: {0} of {1} without a current placement is dropped", what, AdTypeName(type));
@@ -37,17 +36,17 @@ void AdAdapterLink::Wire() {
         };
     };
     connections_.push_back(p.OnError.Connect(
-        [this](AdType type, std::string unit, std::string error) { (ads_->*reactions_.error)(type, unit, error); }));
+        [this](AdType type, std::string unit, std::string error) { ads_->OnAdError(type, unit, error); }));
     connections_.push_back(
-        p.OnLoad.Connect([this](AdType type, std::string unit) { (ads_->*reactions_.loaded)(type, unit); }));
-    connections_.push_back(p.OnClick.Connect(withPlacement(reactions_.click, "a click")));
-    connections_.push_back(p.OnShow.Connect(withPlacement(reactions_.open, "an open")));
-    connections_.push_back(p.OnClose.Connect(withPlacement(reactions_.close, "a close")));
-    connections_.push_back(p.OnEarnReward.Connect(withPlacement(reactions_.reward, "a reward")));
+        p.OnLoad.Connect([this](AdType type, std::string unit) { ads_->OnAdLoaded(type, unit); }));
+    connections_.push_back(p.OnClick.Connect(withPlacement(&AdsController::OnAdClicked, "a click")));
+    connections_.push_back(p.OnShow.Connect(withPlacement(&AdsController::OnAdOpen, "an open")));
+    connections_.push_back(p.OnClose.Connect(withPlacement(&AdsController::OnAdClose, "a close")));
+    connections_.push_back(p.OnEarnReward.Connect(withPlacement(&AdsController::OnAdReward, "a reward")));
     connections_.push_back(p.OnPaid.Connect([this](AdType type, std::string, Revenue revenue) {
-        (ads_->*reactions_.paid)((ads_->*reactions_.current)(type), revenue);
+        ads_->OnAdPaid(ads_->CurrentPlacement(type), revenue);
     }));
-    connections_.push_back(p.OnInitialize.Connect([this] { (ads_->*reactions_.ready)(); }));
+    connections_.push_back(p.OnInitialize.Connect([this] { ads_->OnAdapterReady(); }));
 }
 
 std::string AdAdapterLink::AdUnit(AdType type) const {

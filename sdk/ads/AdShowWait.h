@@ -12,7 +12,6 @@ public:
         waited_ = &placement;
         waitingForShow_ = true;
         waitingForReward_ = true;
-        shown_ = false;
         opened_ = false;
     }
     // The wait is over; its result was shown.
@@ -23,12 +22,10 @@ public:
     }
     bool WaitingForShow() const { return waitingForShow_; }
     bool WaitingForReward() const { return waitingForReward_; }
-    bool Shown() const { return shown_; }
+    bool Shown() const { return opened_; }
 
     void Opened(AdType type) {
-        if (!IsWaited(type)) return;
-        shown_ = true;
-        opened_ = true;
+        if (IsWaited(type)) opened_ = true;
     }
     void Closed(AdType type) {
         if (IsWaited(type)) waitingForShow_ = false;
@@ -37,7 +34,6 @@ public:
     // format (a reload) is no failure of the ad on screen.
     void Failed(AdType type) {
         if (!IsWaited(type) || opened_) return;
-        shown_ = false;
         waitingForShow_ = false;
         waitingForReward_ = false;
     }
@@ -65,7 +61,6 @@ private:
     const Placement* waited_ = nullptr;
     bool waitingForShow_ = false;
     bool waitingForReward_ = false;
-    bool shown_ = false;
     bool opened_ = false;
     bool earnedReward_ = false;
     AdType rewardFormat_ = AdType::Rewarded;  // the format of the latest rewarded hand-over

@@ -48,10 +48,7 @@ void AdsController::Initialize() {
     removeAds_ = engine::Prefs().GetInt(kRemoveAdsKey, 0) != 0;
     advertisingId_ = GetAndroidAdvertiserId();
     diagnosticKeys_.Start(*this);
-    link_.Start(*this, initializeOnSetConsent,
-                {&AdsController::OnAdError, &AdsController::OnAdLoaded, &AdsController::OnAdClicked,
-                 &AdsController::OnAdOpen, &AdsController::OnAdClose, &AdsController::OnAdReward,
-                 &AdsController::OnAdPaid, &AdsController::OnAdapterReady, &AdsController::CurrentPlacement});
+    link_.Start(*this, initializeOnSetConsent);
 }
 
 void AdsController::OnAdapterReady() {

@@ -163,6 +163,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class AdAdapterLink;  // hands the adapter's events to the reactions below
+
     // Replaces the configured list; refused (with a warning) once Initialize has run, because the
     // records are handed out by reference.
     void SetPlacements(std::vector<Placement> placements);

@@ -43,11 +43,14 @@ engine::Routine AnalyticsController::InitializationSequence() {
         isFetchedRemoteConfig_ = true;
         OnFetchRemoteConfig.Invoke();
     });
-    co_await WaitForStartup("FirebaseController", [this] { return FirebaseController()->IsInitialized(); });
+    co_await AnalyticsBackends::WaitForStartup(
+        "FirebaseController", [this] { return FirebaseController()->IsInitialized(); }, startupTimeoutSeconds);
     backends_.StartFacebook();
-    co_await WaitForStartup("FacebookController", [this] { return FacebookController()->IsInitialized(); });
+    co_await AnalyticsBackends::WaitForStartup(
+        "FacebookController", [this] { return FacebookController()->IsInitialized(); }, startupTimeoutSeconds);
     backends_.StartAppsFlyerAndGameAnalytics(ads_.get());
-    co_await WaitForStartup("GAController", [this] { return GameAnalyticsController()->IsInitialized(); });
+    co_await AnalyticsBackends::WaitForStartup(
+        "GAController", [this] { return GameAnalyticsController()->IsInitialized(); }, startupTimeoutSeconds);
     {
         // What listeners store as the router comes up (the start-up reports' pending list, cleared) and
         // the queued events it replays reach the disk in one commit: neither lost nor sent twice.
@@ -64,10 +67,6 @@ engine::Routine AnalyticsController::InitializationSequence() {
         SetCustomKey(prefix + "_IAP_AutoReportRevenue", engine::BoolText(autoReportIAPRevenue), true);
     }
     co_await engine::NextFrame();
-}
-
-engine::Routine AnalyticsController::WaitForStartup(std::string what, std::function<bool()> ready) {
-    return AnalyticsBackends::WaitForStartup(std::move(what), std::move(ready), startupTimeoutSeconds);
 }
 
 void AnalyticsController::ReportOn(Monetization::Ads::AdsController* ads, Monetization::IAP::IAPController* iap) {

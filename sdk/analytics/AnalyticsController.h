@@ -176,8 +176,6 @@ private:
                                               const RemoteConfig::TypedValue& requested) const;
 
     engine::Routine InitializationSequence();
-    // Waits until `ready` holds, at most startupTimeoutSeconds, with an error line naming `what` after that.
-    engine::Routine WaitForStartup(std::string what, std::function<bool()> ready);
     void CompleteInitialization();
     // Subscribes to the handed controllers, in place of any subscriptions before.
     void ConnectControllers();

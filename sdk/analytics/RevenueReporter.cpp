@@ -95,10 +95,8 @@ void RevenueReporter::InitializeConverters() const {
 }
 
 void RevenueReporter::ListenTo(Monetization::Ads::AdsController& ads) {
-    using Provider = Monetization::Ads::AdsController::Provider;
-    paidConnection_ = ads.OnPaid.Connect([this, &ads](const Placement* placement, const Revenue& revenue) {
-        ReportAdRevenue(placement, revenue, ads.provider == Provider::AdMob);
-    });
+    paidConnection_ = ads.OnPaid.Connect(
+        [this](const Placement* placement, const Revenue& revenue) { router_.AutoReportAdRevenue(placement, revenue); });
 }
 
 void RevenueReporter::ListenTo(Monetization::IAP::IAPController& iap) {
