@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gameplay/GameSettings.h"
 #include "gameplay/Level.h"
 #include "gameplay/LevelTemplate.h"
 #include "gameplay/StrokeJudge.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr int kPoints = 12;
 constexpr int kAreaVertices = 24;
 constexpr int kSamples = 64;
-constexpr float kDrawRange = 0.5f;  // the game's base catch radius
+const float kDrawRange = GameSettings{}.drawRange;  // the game's base catch radius
 
 engine::Vector2 OnCircle(float radius, int index, int count) {
     const float angle = 2.0f * engine::math::kPi * static_cast<float>(index) / static_cast<float>(count);

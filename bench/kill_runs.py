@@ -84,20 +84,22 @@ class Game:
                 landed.append(True)
 
         timer = None
-        seen = False
-        count = 0
-        if after_text == "":
-            seen = True
+
+        def arm():
+            nonlocal timer
             if delay is not None:
                 timer = threading.Timer(delay, kill)
                 timer.start()
+
+        seen = after_text == ""
+        if seen:
+            arm()
+        count = 0
         for line in process.stdout:
             if not seen:
                 if after_text in line:
                     seen = True
-                    if delay is not None:
-                        timer = threading.Timer(delay, kill)
-                        timer.start()
+                    arm()
                 continue
             count += 1
             if nth_line is not None and count == nth_line:

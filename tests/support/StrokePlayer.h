@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gameplay/Drawer.h"
+#include "gameplay/GameSettings.h"
 #include "gameplay/Level.h"
 #include "gameplay/LevelTemplate.h"
 #include "gameplay/StrokeReferee.h"
@@ -26,7 +27,7 @@ namespace testsupport {
 
 class StrokePlayer {
 public:
-    static constexpr float kDrawRange = 0.5f;  // the shipped catch radius
+    static constexpr float kDrawRange = GameSettings{}.drawRange;  // the game's base catch radius
 
     explicit StrokePlayer(float step = 1.0f / 60.0f) : world(step) {
         engine::Screen::SetSize(540, 960);

@@ -14,10 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // Analytics back-ends send numbers as text, the social one as numbers; both read the same here.
 std::optional<double> NumberOf(const json& value) {
     if (value.is_number()) return value.get<double>();
@@ -206,7 +202,7 @@ void PlayerTally::OnCustomKey(const LoggedEvent& event) {
         // a fetch is activated, which may come later and must not pass for the applied values.
         const std::string value = TextOf(Params(event), "value");
         (value.find('\n') != std::string::npos ? runRemote_ : runDefaults_) = RemoteSummary(value);
-    } else if (EndsWith(name, "_Version") || EndsWith(name, "_AutoReportRevenue")) {
+    } else if (name.ends_with("_Version") || name.ends_with("_AutoReportRevenue")) {
         runSwitches_[std::string(name)] = TextOf(Params(event), "value");
     }
 }

@@ -25,22 +25,16 @@ void AddCounts(Row& into, const Row& from) {
                Row::Counts(into));
 }
 
-void MergeAd(AdRow& into, const AdRow& from) {
-    AddCounts(into, from);
-    AddSums(into.revenue, from.revenue);
-}
-
-void MergeProduct(ProductRow& into, const ProductRow& from) {
+// A row of counts with revenue sums by currency (ads, products).
+template <typename Row>
+void MergeWithRevenue(Row& into, const Row& from) {
     AddCounts(into, from);
     AddSums(into.revenue, from.revenue);
 }
 
 void MergePurchases(Purchases& into, const Purchases& from) {
-    into.offersOpened += from.offersOpened;
-    into.successReported += from.successReported;
-    into.restored += from.restored;
-    into.restoreFailed += from.restoreFailed;
-    MergeMap(into.products, from.products, MergeProduct);
+    AddCounts(into, from);
+    MergeMap(into.products, from.products, MergeWithRevenue<ProductRow>);
     for (const auto& [reason, count] : from.failureReasons) into.failureReasons[reason] += count;
     MergeMap(into.reported, from.reported, AddCounts<RevenueRow>);
 }
@@ -184,7 +178,7 @@ void StudioReport::Add(const PlayerTally& player) {
     sessionsWithoutLevel_ += player.sessionsWithoutLevel_;
     unreadableParams_ += player.unreadableParams_;
     AddCounts(offers_, player.offers_);
-    MergeMap(ads_, player.ads_, MergeAd);
+    MergeMap(ads_, player.ads_, MergeWithRevenue<AdRow>);
     MergeMap(adRevenueReported_, player.adRevenueReported_, AddCounts<RevenueRow>);
     levelsBeforeFirstInterstitial_.Merge(player.levelsBeforeFirstInterstitial_);
     levelsBetweenInterstitials_.Merge(player.levelsBetweenInterstitials_);

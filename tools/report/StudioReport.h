@@ -79,6 +79,7 @@ struct Purchases {
     std::map<std::string, ProductRow> products;
     std::map<std::string, long long> failureReasons;
     std::map<std::pair<std::string, std::string>, RevenueRow> reported;  // (key, currency)
+    static auto Counts(auto& row) { return std::tie(row.offersOpened, row.successReported, row.restored, row.restoreFailed); }
 };
 
 struct RatePrompt {
