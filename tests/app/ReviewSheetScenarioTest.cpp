@@ -10,11 +10,14 @@
 
 #include "platform/backends/sdl/PngFile.h"
 #include "support/GameRun.h"
+#include "support/Pixels.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using nlohmann::json;
+using testsupport::PixelAt;
+using testsupport::Rgba;
 
 // The prompt after the first level, past an interstitial that closes by itself; the sheet waits for the
 // player.
@@ -36,16 +39,6 @@ std::string SheetAnswers(const json& dump) {
     }
     return answers;
 }
-
-struct Rgba {
-    int r, g, b;
-};
-
-Rgba PixelAt(const SDL_Surface& picture, int x, int y) {
-    const auto* pixel = static_cast<const Uint8*>(picture.pixels) + y * picture.pitch + x * 4;
-    return {pixel[0], pixel[1], pixel[2]};
-}
-
 }  // namespace
 
 TEST(ReviewSheetScenario, RateUsShowsTheRatingSheetAndItsAnswerIsLogged) {

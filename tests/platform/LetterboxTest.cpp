@@ -14,6 +14,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
+#include "support/Pixels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -26,10 +27,8 @@ struct Rgb {
 };
 
 Rgb PixelAt(const SDL_Surface& surface, int x, int y) {
-    Uint8 r, g, b, a;
-    const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
-    SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface.format, &r, &g, &b, &a);
-    return {r, g, b};
+    const testsupport::Rgba pixel = testsupport::PixelAt(surface, x, y);
+    return {pixel.r, pixel.g, pixel.b};
 }
 
 }  // namespace

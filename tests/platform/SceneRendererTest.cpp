@@ -22,15 +22,14 @@
 #include "platform/engine/SortingLayer.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Text.h"
+#include "support/Pixels.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using namespace engine;
 
-struct Rgba {
-    int r, g, b, a;
-};
+using testsupport::Rgba;
 
 // Solid sprites made at test time: 20×20 pixels at 20 pixels per unit, so one world unit square. With
 // `split`, the left half is `color` and the right half blue.
@@ -100,12 +99,7 @@ protected:
     void Draw() { surface_ = RenderSceneToSurface(scene_); }
 
     // The pixel at output column x and row y (row 0 at the top).
-    Rgba Pixel(int x, int y) const {
-        Uint8 r, g, b, a;
-        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface_->format, &r, &g, &b, &a);
-        return {r, g, b, a};
-    }
+    Rgba Pixel(int x, int y) const { return testsupport::PixelAt(*surface_, x, y); }
     // The pixel under a world point.
     Rgba WorldPixel(float x, float y) const {
         return Pixel(static_cast<int>(100.0f + x * 20.0f), static_cast<int>(100.0f - y * 20.0f));
